@@ -1,0 +1,1 @@
+// The wizard library starts empty; its sources join it as they are written.

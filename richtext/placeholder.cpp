@@ -1,0 +1,1 @@
+// The renderer library starts empty; its sources join it as they are written.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// Creates every missing folder of path.
+bool MakeFolders(const std::string& path);
+
+// Writes bytes to a file, creating its folders first.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Deletes a folder tree for a test's clean-up: clears read-only bits, never
+// follows links (it deletes the link entry itself).
+void RemoveTree(const std::string& path);
+
+}  // namespace testing_support

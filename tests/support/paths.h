@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// The folder that holds the running test program, without a trailing backslash.
+std::string TestFolder();
+
+// A program or DLL built as a test fixture: TestFolder() + "\fixtures\" + name.
+std::string FixturePath(const std::string& name);
+
+// %ProgramFiles% as this 32-bit process sees it.
+std::string ProgramFilesFolder();
+
+}  // namespace testing_support

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace testing_support {
+
+struct CommandResult {
+    bool started = false;
+    bool finished = false;  // false when the timeout ran out and the process was ended
+    DWORD exitCode = 0;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs a command line (CreateProcessA, no window), waits for it and collects
+// what it prints.
+CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs = 60000);
+
+// Wine's own registry tool on the 32-bit view: "reg <arguments> /reg:32".
+CommandResult Reg(const std::string& arguments);
+
+// True when "reg query KEY [/v VALUE]" finds it in the 32-bit view.
+bool RegKeyExists(const std::string& key);
+bool RegValueExists(const std::string& key, const std::string& value);
+
+}  // namespace testing_support
