@@ -10,7 +10,8 @@ namespace components {
 
 namespace {
 
-constexpr DWORD kExpansionBufferBytes = 256;
+constexpr std::size_t kExpansionBufferBytes = 256;
+constexpr DWORD kMeasuringBufferBytes = 4 * kExpansionBufferBytes;
 constexpr const char* kProgramFilesVariable = "%ProgramFiles%";
 constexpr const char* kUndefinedRoot = "c:";
 
@@ -25,11 +26,15 @@ std::string ModulesFolder(const char* belowRoot) {
 }  // namespace
 
 std::string ExpandProgramFiles() {
-    char buffer[kExpansionBufferBytes] = {};
+    // The root may fill at most the 256-byte buffer (255 bytes and the NUL). The
+    // expansion is made into a roomier buffer because its result cannot tell a
+    // root that fits from one that was cut: it counts characters, not bytes, for
+    // double-byte text, and may cut the text without saying so.
+    char buffer[kMeasuringBufferBytes] = {};
     DWORD needed = ExpandEnvironmentStringsA(kProgramFilesVariable, buffer, sizeof buffer);
     if (needed == 0 || needed > sizeof buffer) return std::string();
     std::size_t length = strnlen(buffer, sizeof buffer);
-    if (length == sizeof buffer) return std::string();
+    if (length >= kExpansionBufferBytes) return std::string();
     std::string root(buffer, length);
     if (root == kProgramFilesVariable) return kUndefinedRoot;
     return root;
