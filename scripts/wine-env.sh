@@ -37,6 +37,9 @@ wine_env_make_prefix() {
   for face in Gulim 굴림 GulimChe 굴림체 Dotum 돋움 DotumChe 돋움체 Batang 바탕; do
     wine reg add "$key" /v "$face" /d "NanumGothic" /f </dev/null >/dev/null 2>&1
   done
+  # A crashing process must end, not wait on the debugger's dialog.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1
 }
 
 wine_env_stop() {

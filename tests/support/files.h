@@ -16,8 +16,9 @@ std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
-// Deletes a folder tree for a test's clean-up: clears read-only bits, never
-// follows links (it deletes the link entry itself).
+// Deletes a folder tree for a test's clean-up: clears read-only bits and never
+// follows links. Under Wine a link cannot be deleted from the Windows side, so a
+// link and the folders that hold it stay: remove links from the Unix side first.
 void RemoveTree(const std::string& path);
 
 }  // namespace testing_support
