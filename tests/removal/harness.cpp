@@ -112,6 +112,41 @@ std::string UnixPath(const std::string& windowsPath) {
     return result;
 }
 
+// Wine offers no Windows call that deletes a link to a folder (DeleteFileA
+// refuses it, RemoveDirectoryA empties its target): the links a test made are
+// deleted with the Unix tool, which Wine starts without waiting for it.
+void RemoveLink(const std::string& link) {
+    std::string unixLink = UnixPath(link);
+    if (unixLink.empty()) return;
+    testing_support::RunCommand("Z:\\bin\\rm -f \"" + unixLink + "\"");
+    for (int wait = 0; wait < 200; ++wait) {
+        if (GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+        Sleep(25);
+    }
+}
+
+void RemoveLinksBelow(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> links;
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + "\\" + name;
+        // A link whose target is gone cannot be opened, so nothing but the
+        // Unix tool deletes it either.
+        bool dangling = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || dangling) {
+            links.push_back(path);
+        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveLinksBelow(path);
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    for (const std::string& link : links) RemoveLink(link);
+}
+
 }  // namespace
 
 PageWindows::PageWindows() {
@@ -221,15 +256,20 @@ bool CopyFixture(const std::string& name, const std::string& path) {
 }
 
 bool MakeLink(const std::string& link, const std::string& target) {
+    if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     std::string unixTarget = UnixPath(target);
     std::string unixLink = UnixPath(link);
     if (unixTarget.empty() || unixLink.empty()) return false;
-    // Wine starts a Unix program named by its path on drive Z: as it starts its own.
-    testing_support::CommandResult made =
+    // Wine starts a Unix program named by its path on drive Z: as it starts its
+    // own, but does not wait for it: the link is there once the listing shows it.
+    testing_support::CommandResult started =
         testing_support::RunCommand("Z:\\bin\\ln -s \"" + unixTarget + "\" \"" + unixLink + "\"");
-    if (!made.finished || made.exitCode != 0) return false;
-    DWORD attributes = GetFileAttributesA(link.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES;
+    if (!started.started) return false;
+    for (int wait = 0; wait < 200; ++wait) {
+        if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(25);
+    }
+    return false;
 }
 
 std::map<std::string, std::string> SnapshotTree(const std::string& root) {
@@ -303,6 +343,10 @@ bool RegValuePresent(HKEY root, const std::string& key, const std::string& name)
 }
 
 void RemoveTestState() {
+    DWORD root = GetFileAttributesA(HoxaRoot().c_str());
+    if (root != INVALID_FILE_ATTRIBUTES && !(root & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveLinksBelow(HoxaRoot());
+    }
     testing_support::RemoveTree(HoxaRoot());
     SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\HoxaFixtureModules");
     SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\AppDataLow\\Software\\Hoxa");
