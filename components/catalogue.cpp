@@ -35,6 +35,44 @@ constexpr CatalogueRow kRows[kFilledSlots] = {
     {19, "Hoxa 브라우저 도우미 개체", "{4FEE7796-533A-4F24-9DA6-926CC6DB3A55}"},
 };
 
+constexpr std::size_t TextLength(const char* text) {
+    std::size_t length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
+}
+
+constexpr bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// "{8-4-4-4-12}" in hexadecimal digits: the identifier becomes a registry key
+// name and a folder name, so it may hold nothing else (no backslash, no dots).
+constexpr bool IsRegistryFormClsid(const char* text) {
+    if (TextLength(text) != 38 || text[0] != '{' || text[37] != '}') return false;
+    for (std::size_t i = 1; i < 37; ++i) {
+        bool hyphen = i == 9 || i == 14 || i == 19 || i == 24;
+        if (hyphen ? text[i] != '-' : !IsHexDigit(text[i])) return false;
+    }
+    return true;
+}
+
+constexpr bool RowsAreWellFormed() {
+    for (int slot = 0; slot < kFilledSlots; ++slot) {
+        const CatalogueRow& row = kRows[slot];
+        if (row.index != slot || !IsRegistryFormClsid(row.clsid)) return false;
+        std::size_t nameLength = TextLength(row.displayName);
+        if (nameLength == 0 || nameLength > kMaxRecordText) return false;
+    }
+    for (const char* companion : kCompanionClsids) {
+        if (!IsRegistryFormClsid(companion)) return false;
+    }
+    return true;
+}
+
+static_assert(
+    RowsAreWellFormed(),
+    "every row needs its slot number, a name of 1 to 255 bytes and a registry-form CLSID");
+
 }  // namespace
 
 ComponentCatalogue InitialCatalogue() {

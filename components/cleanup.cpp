@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "components/class_registration.h"
 #include "components/install_locations.h"
 #include "components/registry_key.h"
 #include "components/windows_version.h"
@@ -18,9 +19,6 @@ namespace {
 
 constexpr char kClassesPrefix[] = "CLSID\\";
 constexpr char kServerSuffix[] = "\\InprocServer32";
-// The machine's own class registrations: HKEY_CLASSES_ROOT also shows the user's,
-// which anyone can write, and the path read here is deleted with full rights.
-constexpr char kMachineClassesPrefix[] = "SOFTWARE\\Classes\\CLSID\\";
 constexpr char kUninstallFolder[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kSavedValuesKey[] = "Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX\\saved";
 constexpr char kZelkSavedFolder[] = "\\Hoxa\\Zelk\\setting\\saved\\";
@@ -35,9 +33,11 @@ constexpr std::array<const char*, 8> kUninstallValues = {
 constexpr DWORD kPathBufferBytes = 256;
 constexpr DWORD kPathAnnouncedBytes = 255;
 
+// The module path from the machine's own registration of the class, never the
+// user's that HKEY_CLASSES_ROOT also shows: the path is deleted with full rights.
 std::string ReadMachineModulePath(const std::string& clsid) {
-    std::string path = kMachineClassesPrefix + clsid + kServerSuffix;
-    win::RegKey key = win::OpenRegKey(HKEY_LOCAL_MACHINE, path.c_str(), KEY_QUERY_VALUE);
+    win::RegKey key = win::OpenRegKey(ClassRegistrationRoot(), InprocServerKeyPath(clsid).c_str(),
+                                      KEY_QUERY_VALUE);
     if (!key) return std::string();
     char buffer[kPathBufferBytes] = {};
     DWORD size = kPathAnnouncedBytes;
@@ -51,7 +51,9 @@ std::string ReadMachineModulePath(const std::string& clsid) {
 }
 
 void DeleteSavedFile(const char* folderBelowRoot, const std::string& displayName) {
-    std::string path = ExpandProgramFiles() + folderBelowRoot + SavedName(displayName);
+    std::string root = ExpandProgramFiles();
+    if (root.empty()) return;
+    std::string path = root + folderBelowRoot + SavedName(displayName);
     DeleteFileIfNamed(path.c_str());
 }
 
@@ -116,11 +118,15 @@ void DeleteSavedValues(const std::string& displayName) {
 }
 
 void CleanSavedSettings() {
-    std::string folder = ExpandProgramFiles() + kActiveXSavedFolder;
-    win::FileFinder finder;
-    for (bool more = finder.First(folder + "*.*"); more; more = finder.Next()) {
-        if (finder.IsDots() || finder.IsDirectory()) continue;
-        DeleteFileIfNamed((folder + finder.Name()).c_str());
+    // Without a root the folder would be looked for below the current drive's root.
+    std::string root = ExpandProgramFiles();
+    if (!root.empty()) {
+        std::string folder = root + kActiveXSavedFolder;
+        win::FileFinder finder;
+        for (bool more = finder.First(folder + "*.*"); more; more = finder.Next()) {
+            if (finder.IsDots() || finder.IsDirectory()) continue;
+            DeleteFileIfNamed((folder + finder.Name()).c_str());
+        }
     }
     if (IsVistaOrLater()) SHDeleteKeyA(HKEY_CURRENT_USER, kSavedValuesKey);
 }

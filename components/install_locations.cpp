@@ -2,30 +2,46 @@
 
 #include <windows.h>
 
+#include <cstring>
+
+#include "win/module.h"
+
 namespace components {
 
 namespace {
 
-constexpr DWORD kExpansionBytes = 256;
-constexpr char kProgramFilesVariable[] = "%ProgramFiles%";
-constexpr char kFallbackRoot[] = "c:";
+constexpr std::size_t kExpansionBufferBytes = 256;
+constexpr DWORD kMeasuringBufferBytes = 4 * kExpansionBufferBytes;
+constexpr const char* kProgramFilesVariable = "%ProgramFiles%";
+constexpr const char* kUndefinedRoot = "c:";
+
+std::string ModulesFolder(const char* belowRoot) {
+    std::string root = ExpandProgramFiles();
+    if (root.empty()) return std::string();
+    std::string folder = root + belowRoot;
+    if (folder.size() >= MAX_PATH || !win::IsFullPath(folder.c_str())) return std::string();
+    return folder;
+}
 
 }  // namespace
 
 std::string ExpandProgramFiles() {
-    char buffer[kExpansionBytes] = {};
-    DWORD length = ExpandEnvironmentStringsA(kProgramFilesVariable, buffer, sizeof buffer);
-    // A root that does not fit is as good as none: a cut path would name another folder.
-    if (length == 0 || length > sizeof buffer) return kFallbackRoot;
-    std::string root(buffer);
-    if (root == kProgramFilesVariable) return kFallbackRoot;
+    // The root may fill at most the 256-byte buffer (255 bytes and the NUL). The
+    // expansion is made into a roomier buffer because its result cannot tell a
+    // root that fits from one that was cut: it counts characters, not bytes, for
+    // double-byte text, and may cut the text without saying so.
+    char buffer[kMeasuringBufferBytes] = {};
+    DWORD needed = ExpandEnvironmentStringsA(kProgramFilesVariable, buffer, sizeof buffer);
+    if (needed == 0 || needed > sizeof buffer) return std::string();
+    std::size_t length = strnlen(buffer, sizeof buffer);
+    if (length >= kExpansionBufferBytes) return std::string();
+    std::string root(buffer, length);
+    if (root == kProgramFilesVariable) return kUndefinedRoot;
     return root;
 }
 
-std::string GetZelkModulesFolder() { return ExpandProgramFiles() + "\\Hoxa\\Zelk\\modules"; }
+std::string GetZelkModulesFolder() { return ModulesFolder("\\Hoxa\\Zelk\\modules"); }
 
-std::string GetActiveXModulesFolder() {
-    return ExpandProgramFiles() + "\\Hoxa\\HoxaActiveX\\modules";
-}
+std::string GetActiveXModulesFolder() { return ModulesFolder("\\Hoxa\\HoxaActiveX\\modules"); }
 
 }  // namespace components

@@ -118,11 +118,18 @@ void Removal::RemoveModuleFolder(const std::string& folder) {
     if (IsLink(folder)) return;
     win::FileFinder finder;
     for (bool more = finder.First(folder + "\\*.*"); more; more = finder.Next()) {
-        if (finder.IsDots() || finder.IsReparsePoint()) continue;
+        if (finder.IsDots()) continue;
         std::string name = finder.Name();
         std::string path = folder + "\\" + name;
         if (finder.IsDirectory()) {
-            RemoveModuleFolder(path);
+            // A linked folder leads out of the component's tree: none of its files.
+            if (!finder.IsReparsePoint()) RemoveModuleFolder(path);
+            continue;
+        }
+        if (finder.IsReparsePoint()) {
+            // A linked file is neither loaded nor deleted, but detection counted it:
+            // it takes its step like any other file.
+            CountStep();
             continue;
         }
         if (HasModuleExtension(path)) {
@@ -154,7 +161,8 @@ void Removal::RemoveModuleFile(const std::string& modulePath) {
 }
 
 void Removal::RemoveFolderPass(const std::string& modulesFolder) {
-    if (IsLink(modulesFolder)) return;
+    // No usable Program Files root gives no folder; a linked one leads elsewhere.
+    if (modulesFolder.empty() || IsLink(modulesFolder)) return;
     win::FileFinder finder;
     for (bool more = finder.First(modulesFolder + "\\*.*"); more; more = finder.Next()) {
         if (finder.IsDots() || !finder.IsDirectory()) continue;
