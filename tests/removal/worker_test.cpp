@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "components/catalogue.h"
+#include "components/cleanup.h"
 #include "components/process_flags.h"
 #include "components/removal_worker.h"
 #include "tests/removal/harness.h"
@@ -399,6 +400,68 @@ TEST_F(Worker, SelectAllCleansTheSavedSettingsAfterTheRemoval) {
     ExpectFinishedRun(run);
     EXPECT_FALSE(FileExists(ActiveXSaved() + "\\Someone_else"));
     EXPECT_FALSE(RegKeyExists("HKCU\\Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX\\saved"));
+}
+
+}  // namespace
+
+namespace {
+
+// %ProgramFiles% as the test process has it, put back when the case ends.
+class ProgramFilesVariable {
+public:
+    ProgramFilesVariable() {
+        char buffer[MAX_PATH] = {};
+        had_ = GetEnvironmentVariableA("ProgramFiles", buffer, sizeof buffer) > 0;
+        value_ = buffer;
+    }
+    ~ProgramFilesVariable() { SetEnvironmentVariableA("ProgramFiles", had_ ? value_.c_str() : nullptr); }
+
+private:
+    bool had_ = false;
+    std::string value_;
+};
+
+TEST_F(Worker, TheProgramFilesRootDecidesWhereTheRemovalLooks) {
+    struct Case {
+        const char* name;
+        const char* variable;  // nullptr: not defined
+        bool removed;
+    };
+    const std::string longRoot = "C:\\" + std::string(300, 'r');
+    const Case cases[] = {
+        {"undefined: the root is c:", nullptr, true},
+        {"too long for its buffer: no root at all", longRoot.c_str(), false},
+    };
+    const std::string fallback = "C:\\Hoxa";
+    const std::string folder = fallback + "\\Zelk\\modules\\" + Slot(13).clsid;
+    const std::string saved = fallback + "\\Zelk\\setting\\saved\\" +
+                              components::SavedName(Slot(13).displayName);
+    // Where an empty folder path would lead a listing: the current drive's root.
+    const std::string decoy = "C:\\" + Slot(13).clsid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetComponentState();
+        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", folder + "\\search.dll"));
+        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", decoy + "\\decoy.dll"));
+        ASSERT_TRUE(WriteFileBytes(saved, "settings"));
+        Pick(13, 1, 0);
+        char previous[MAX_PATH];
+        GetCurrentDirectoryA(sizeof previous, previous);
+        SetCurrentDirectoryA("C:\\");
+        {
+            ProgramFilesVariable restore;
+            SetEnvironmentVariableA("ProgramFiles", c.variable);
+            WorkerRun run = RunWorker(1);
+            ExpectFinishedRun(run);
+            EXPECT_EQ(run.lines.empty(), !c.removed);
+        }
+        SetCurrentDirectoryA(previous);
+        EXPECT_EQ(FolderExists(folder), !c.removed);
+        EXPECT_EQ(FileExists(saved), !c.removed);
+        EXPECT_TRUE(FileExists(decoy + "\\decoy.dll"));
+        testing_support::RemoveTree(fallback);
+        testing_support::RemoveTree(decoy);
+    }
 }
 
 }  // namespace
