@@ -1,6 +1,5 @@
 #include "components/browser_shutdown.h"
 
-
 #include <climits>
 #include <cstring>
 #include <string>

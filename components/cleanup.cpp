@@ -73,7 +73,8 @@ std::string DeleteClsidKey(const std::string& clsid) {
     std::string classKey = kClassesPrefix + clsid;
     std::string serverKey = classKey + kServerSuffix;
     std::string modulePath;
-    if (win::RegKey server = win::OpenRegKey(HKEY_CLASSES_ROOT, serverKey.c_str(), MAXIMUM_ALLOWED)) {
+    if (win::RegKey server =
+            win::OpenRegKey(HKEY_CLASSES_ROOT, serverKey.c_str(), MAXIMUM_ALLOWED)) {
         modulePath = ReadMachineModulePath(clsid);
         RegDeleteValueA(server.Get(), "");
         RegDeleteValueA(server.Get(), "ThreadingModel");
@@ -85,7 +86,8 @@ std::string DeleteClsidKey(const std::string& clsid) {
 void DeleteUninstallEntry(const std::string& clsid) {
     if (clsid.empty()) return;
     std::string entryKey = kUninstallFolder + clsid;
-    if (win::RegKey entry = win::OpenRegKey(HKEY_LOCAL_MACHINE, entryKey.c_str(), MAXIMUM_ALLOWED)) {
+    if (win::RegKey entry =
+            win::OpenRegKey(HKEY_LOCAL_MACHINE, entryKey.c_str(), MAXIMUM_ALLOWED)) {
         for (const char* value : kUninstallValues) RegDeleteValueA(entry.Get(), value);
     }
     if (win::RegKey list = win::OpenRegKey(HKEY_LOCAL_MACHINE, kUninstallFolder, MAXIMUM_ALLOWED)) {

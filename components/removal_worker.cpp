@@ -38,7 +38,8 @@ bool IsLink(const std::string& path) {
 
 bool EndsWith(const std::string& text, const char* suffix) {
     std::string tail(suffix);
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 void DeleteSpecialSystemFiles() {

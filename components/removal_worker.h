@@ -30,8 +30,8 @@ struct StepCounters {
 // thread, which must keep pumping messages while the worker runs: the worker
 // reaches them only by SendMessageA and RedrawWindow.
 struct RemovalPageView {
-    HWND logList = nullptr;      // list box; the worker only appends lines
-    HWND progressBar = nullptr;  // range 0..stepsTotal, set by the page
+    HWND logList = nullptr;       // list box; the worker only appends lines
+    HWND progressBar = nullptr;   // range 0..stepsTotal, set by the page
     HWND redrawWindow = nullptr;  // repainted after every step
     StepCounters* steps = nullptr;
     NextButtonSwitch* frame = nullptr;

@@ -29,7 +29,8 @@ class BrowserVersionValue {
 public:
     BrowserVersionValue() {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_QUERY_VALUE, &key) !=
+            ERROR_SUCCESS) {
             return;
         }
         char buffer[256] = {};
@@ -51,7 +52,8 @@ public:
     }
     static void Remove() {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kBrowserKey, 0, KEY_SET_VALUE, &key) ==
+            ERROR_SUCCESS) {
             RegDeleteValueA(key, "Version");
             RegCloseKey(key);
         }
@@ -102,7 +104,8 @@ struct StandIn {
     int CloseMessages() const {
         std::string text = testing_support::ReadFileBytes(log);
         int count = 0;
-        for (std::size_t at = text.find("close"); at != std::string::npos; at = text.find("close", at + 1)) {
+        for (std::size_t at = text.find("close"); at != std::string::npos;
+             at = text.find("close", at + 1)) {
             ++count;
         }
         return count;
@@ -135,8 +138,8 @@ std::unique_ptr<StandIn> Launch(const std::string& image, const std::string& arg
     line.push_back('\0');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &standIn->process)) {
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &standIn->process)) {
         return nullptr;
     }
     for (int wait = 0; wait < 400 && standIn->window == nullptr; ++wait) {
@@ -243,7 +246,8 @@ TEST(BrowserWindows, OnlyBrowserFrameWindowsAreAskedToClose) {
 TEST(BrowserWindows, BringBrowserToFrontShowsAndRestoresTheWindow) {
     for (const char* start : {"--hidden", "--minimized"}) {
         SCOPED_TRACE(start);
-        auto browser = Launch(LowerImage(), std::string("--ignore-close ") + start, "browser_front.log");
+        auto browser =
+            Launch(LowerImage(), std::string("--ignore-close ") + start, "browser_front.log");
         ASSERT_TRUE(browser);
         ASSERT_TRUE(std::string(start) == "--hidden" ? !IsWindowVisible(browser->window)
                                                      : IsIconic(browser->window) != FALSE);

@@ -55,7 +55,8 @@ TEST_F(Cleanup, DeleteClsidKeyRemovesTheClassAndGivesItsModulePath) {
     const std::string clsid = Slot(3).clsid;
     RegisterClass(clsid, "C:\\Program Files\\Hoxa\\x\\control.ocx");
     RegisterClass(kStrangerClsid, "C:\\Windows\\stranger.dll");
-    auto strangerBefore = SnapshotRegistry(HKEY_CLASSES_ROOT, std::string("CLSID\\") + kStrangerClsid);
+    auto strangerBefore =
+        SnapshotRegistry(HKEY_CLASSES_ROOT, std::string("CLSID\\") + kStrangerClsid);
 
     EXPECT_EQ(components::DeleteClsidKey(clsid), "C:\\Program Files\\Hoxa\\x\\control.ocx");
 
@@ -112,7 +113,8 @@ TEST_F(Cleanup, AnEmptyNameNeverReachesTheWholeTree) {
     EXPECT_EQ(components::DeleteClsidKey(""), "");
     components::DeleteUninstallEntry("");
     HKEY list = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstall, 0, KEY_ALL_ACCESS, &list), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstall, 0, KEY_ALL_ACCESS, &list),
+              ERROR_SUCCESS);
     EXPECT_FALSE(components::DeleteKeyTree(list, ""));
     EXPECT_FALSE(components::DeleteKeyTree(list, nullptr));
     RegCloseKey(list);
@@ -125,14 +127,15 @@ TEST_F(Cleanup, AnEmptyNameNeverReachesTheWholeTree) {
 TEST_F(Cleanup, DeleteUninstallEntryRemovesTheWholeEntryAndNothingBeside) {
     const std::string clsid = Slot(0).clsid;
     const std::string entry = std::string(kUninstall) + "\\" + clsid;
-    for (const char* value : {"DisplayName", "InstallLocation", "UninstallString", "Comments",
-                              "Publisher", "URLInfoAbout", "Helplink", "DisplayIcon",
-                              "EstimatedSize"}) {
+    for (const char* value :
+         {"DisplayName", "InstallLocation", "UninstallString", "Comments", "Publisher",
+          "URLInfoAbout", "Helplink", "DisplayIcon", "EstimatedSize"}) {
         ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, entry, value, std::string("v-") + value));
     }
     ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, entry + "\\Extra", "x", "y"));
     const std::string stranger = std::string(kUninstall) + "\\" + kStrangerClsid;
-    ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, stranger, "DisplayName", "Someone else's program"));
+    ASSERT_TRUE(
+        SetRegString(HKEY_LOCAL_MACHINE, stranger, "DisplayName", "Someone else's program"));
     ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, stranger, "Publisher", "Someone"));
     auto uninstallBefore = SnapshotRegistry(HKEY_LOCAL_MACHINE, kUninstall);
     ASSERT_TRUE(RegKeyExists(kUninstallReg + clsid));
@@ -154,7 +157,8 @@ TEST_F(Cleanup, DeleteKeyTreeReportsWhetherTheSubkeyWentAway) {
     ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, parent + "\\tree\\a\\b", "v", "1"));
     ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, parent + "\\kept", "v", "2"));
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, parent.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, parent.c_str(), 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
     EXPECT_TRUE(components::DeleteKeyTree(key, "tree"));
     EXPECT_FALSE(components::DeleteKeyTree(key, "tree")) << "already gone";
     RegCloseKey(key);
@@ -176,7 +180,8 @@ TEST_F(Cleanup, SavedFilesGoUnderTheNameWithUnderscores) {
 
     components::DeleteZelkSavedFile(name);
     EXPECT_FALSE(FileExists(ZelkSaved() + "\\" + saved));
-    EXPECT_TRUE(FileExists(ActiveXSaved() + "\\" + saved)) << "the Zelk call leaves the ActiveX file";
+    EXPECT_TRUE(FileExists(ActiveXSaved() + "\\" + saved))
+        << "the Zelk call leaves the ActiveX file";
     components::DeleteActiveXSavedFile(name);
     EXPECT_FALSE(FileExists(ActiveXSaved() + "\\" + saved));
 
@@ -193,7 +198,8 @@ TEST_F(Cleanup, DeleteSavedValuesRemovesBothValuesOfTheNameOnly) {
                                 components::SavedName(Slot(1).displayName) + "_expirecheck"};
     ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, saved, "1"));
     ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, saved + "_expirecheck", "2"));
-    for (const std::string& value : kept) ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, value, "k"));
+    for (const std::string& value : kept)
+        ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, value, "k"));
 
     components::DeleteSavedValues(name);
 
@@ -217,10 +223,12 @@ TEST_F(Cleanup, DeleteSavedValuesCreatesTheMissingSavedKey) {
 }
 
 TEST_F(Cleanup, CleanSavedSettingsEmptiesTheActiveXFolderAndDeletesTheKey) {
-    ASSERT_TRUE(WriteFileBytes(ActiveXSaved() + "\\" + components::SavedName(Slot(0).displayName), "a"));
+    ASSERT_TRUE(
+        WriteFileBytes(ActiveXSaved() + "\\" + components::SavedName(Slot(0).displayName), "a"));
     ASSERT_TRUE(WriteFileBytes(ActiveXSaved() + "\\unrelated.txt", "b"));
     ASSERT_TRUE(WriteFileBytes(ActiveXSaved() + "\\nested\\inner.txt", "c"));
-    ASSERT_TRUE(WriteFileBytes(ZelkSaved() + "\\" + components::SavedName(Slot(0).displayName), "d"));
+    ASSERT_TRUE(
+        WriteFileBytes(ZelkSaved() + "\\" + components::SavedName(Slot(0).displayName), "d"));
     ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, "Hoxa_x", "1"));
     ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, std::string(kSavedKey) + "\\sub", "y", "2"));
     ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, "Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX",
@@ -237,7 +245,8 @@ TEST_F(Cleanup, CleanSavedSettingsEmptiesTheActiveXFolderAndDeletesTheKey) {
               "d");
     EXPECT_FALSE(RegKeyPresent(HKEY_CURRENT_USER, kSavedKey));
     EXPECT_FALSE(RegKeyExists(kSavedKeyReg));
-    EXPECT_TRUE(RegValueExists("HKCU\\Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX", "beside"));
+    EXPECT_TRUE(
+        RegValueExists("HKCU\\Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX", "beside"));
 }
 
 TEST_F(Cleanup, DeleteFileIfNamedTakesOnlyAFullPath) {
@@ -283,12 +292,9 @@ TEST_F(ReportedVersion, VersionTests) {
         const char* version;
         const char* expected;
     };
-    const Case cases[] = {{"win95", "vista 0 win95 1\r\n"},
-                          {"win98", "vista 0 win95 0\r\n"},
-                          {"winxp", "vista 0 win95 0\r\n"},
-                          {"vista", "vista 1 win95 0\r\n"},
-                          {"win7", "vista 1 win95 0\r\n"},
-                          {"win10", "vista 1 win95 0\r\n"}};
+    const Case cases[] = {{"win95", "vista 0 win95 1\r\n"}, {"win98", "vista 0 win95 0\r\n"},
+                          {"winxp", "vista 0 win95 0\r\n"}, {"vista", "vista 1 win95 0\r\n"},
+                          {"win7", "vista 1 win95 0\r\n"},  {"win10", "vista 1 win95 0\r\n"}};
     for (const Case& c : cases) {
         testing_support::CommandResult r = Probe(c.version, "version");
         ASSERT_TRUE(r.finished) << c.version;

@@ -88,8 +88,8 @@ void SnapshotFolder(const std::string& root, const std::string& relative,
             out[key] = "D";
             SnapshotFolder(root, key, out);
         } else {
-            out[key] = "F" + std::to_string(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) +
-                       ":" + testing_support::ReadFileBytes(root + "\\" + key);
+            out[key] = "F" + std::to_string(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) + ":" +
+                       testing_support::ReadFileBytes(root + "\\" + key);
         }
     } while (FindNextFileA(find, &data));
     FindClose(find);
@@ -153,14 +153,13 @@ PageWindows::PageWindows() {
     RegisterProgressClass();
     owner_ = CreateWindowExA(0, "STATIC", "removal page", WS_POPUP, 0, 0, 600, 400, nullptr,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
-    logList_ = CreateWindowExA(0, "LISTBOX", "",
-                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOSEL |
-                                   LBS_NOINTEGRALHEIGHT,
-                               10, 80, 580, 300, owner_, reinterpret_cast<HMENU>(1001),
-                               GetModuleHandleA(nullptr), nullptr);
-    progressBar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10,
-                                   60, 580, 16, owner_, reinterpret_cast<HMENU>(1002),
-                                   GetModuleHandleA(nullptr), nullptr);
+    logList_ = CreateWindowExA(
+        0, "LISTBOX", "",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOSEL | LBS_NOINTEGRALHEIGHT, 10, 80,
+        580, 300, owner_, reinterpret_cast<HMENU>(1001), GetModuleHandleA(nullptr), nullptr);
+    progressBar_ =
+        CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 580, 16,
+                        owner_, reinterpret_cast<HMENU>(1002), GetModuleHandleA(nullptr), nullptr);
 }
 
 PageWindows::~PageWindows() {

@@ -93,7 +93,8 @@ protected:
 
     static void SeedClass(const std::string& clsid, const std::string& module) {
         ASSERT_TRUE(SetRegString(HKEY_CLASSES_ROOT, "CLSID\\" + clsid, "", "control"));
-        ASSERT_TRUE(SetRegString(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InprocServer32", "", module));
+        ASSERT_TRUE(
+            SetRegString(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InprocServer32", "", module));
         ASSERT_TRUE(SetRegString(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InprocServer32",
                                  "ThreadingModel", "Apartment"));
     }
@@ -105,7 +106,8 @@ protected:
     }
     static void SeedSaved(int slot) {
         ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, Saved(slot), "on"));
-        ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, Saved(slot) + "_expirecheck", "20240101"));
+        ASSERT_TRUE(
+            SetRegString(HKEY_CURRENT_USER, kSavedKey, Saved(slot) + "_expirecheck", "20240101"));
         ASSERT_TRUE(WriteFileBytes(ZelkSaved() + "\\" + Saved(slot), "zelk settings"));
         ASSERT_TRUE(WriteFileBytes(ActiveXSaved() + "\\" + Saved(slot), "activex settings"));
     }
@@ -153,13 +155,15 @@ TEST_F(Preserve, ARemovalKeepsEverythingThatWasNotPicked) {
     const std::string cert = ZelkModules() + "\\" + Clsid(1);
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", cert + "\\cert.dll"));
     ASSERT_TRUE(RegisterModule(cert + "\\cert.dll", Clsid(1)));
-    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ActiveXModules() + "\\" + Clsid(6) + "\\im.ocx"));
+    ASSERT_TRUE(
+        CopyFixture("fixture_module_ok.dll", ActiveXModules() + "\\" + Clsid(6) + "\\im.ocx"));
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ZelkModules() + "\\Other Vendor\\tool.dll"));
     ASSERT_TRUE(WriteFileBytes(ZelkModules() + "\\" + kStrangerClsid + "\\x.dll", "stranger"));
     ASSERT_TRUE(WriteFileBytes(ZelkModules() + "\\readme.txt", "readme"));
     ASSERT_TRUE(WriteFileBytes(ActiveXModules() + "\\notes\\n.txt", "n"));
     ASSERT_TRUE(WriteFileBytes(HoxaRoot() + "\\Zelk\\setting\\other.cfg", "cfg"));
-    ASSERT_TRUE(SetFileAttributesA((ZelkModules() + "\\readme.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(
+        SetFileAttributesA((ZelkModules() + "\\readme.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     SeedClass(kStrangerClsid, "C:\\Windows\\stranger.dll");
     for (int slot : {0, 1, 2, 3, 4}) SeedUninstall(Clsid(slot));
     SeedUninstall(kStrangerClsid);
@@ -180,7 +184,8 @@ TEST_F(Preserve, ARemovalKeepsEverythingThatWasNotPicked) {
     WorkerRun run = RunWorker(3);
 
     ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.steps.allStepsDone, 1) << "one step per file, links are no files of the component";
+    EXPECT_EQ(run.steps.allStepsDone, 1)
+        << "one step per file, links are no files of the component";
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Start(4)), 1)
         << "the linked component is still cleared from the registry";
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Start(2)), 0);
@@ -210,7 +215,8 @@ TEST_F(Preserve, ARemovalKeepsEverythingThatWasNotPicked) {
         EXPECT_FALSE(RegKeyExists("HKCR\\CLSID\\" + Clsid(slot))) << slot;
         EXPECT_FALSE(RegKeyExists(std::string("HKLM\\") + kUninstall + "\\" + Clsid(slot))) << slot;
         EXPECT_FALSE(RegValueExists(std::string("HKCU\\") + kSavedKey, Saved(slot))) << slot;
-        EXPECT_FALSE(RegValueExists(std::string("HKCU\\") + kSavedKey, Saved(slot) + "_expirecheck"));
+        EXPECT_FALSE(
+            RegValueExists(std::string("HKCU\\") + kSavedKey, Saved(slot) + "_expirecheck"));
     }
     for (const std::string& clsid : {Clsid(1), Clsid(2), std::string(kStrangerClsid)}) {
         EXPECT_TRUE(RegValueExists("HKCR\\CLSID\\" + clsid + "\\InprocServer32", "")) << clsid;
@@ -239,8 +245,9 @@ TEST_F(Preserve, AModuleFolderThatIsALinkIsNotWalked) {
     EXPECT_TRUE(run.lines.empty());
     EXPECT_TRUE(WitnessLines(witness_).empty());
     EXPECT_EQ(Differences(SnapshotTree(HoxaRoot()), before), "");
-    EXPECT_EQ(testing_support::ReadFileBytes(target + "\\" + Clsid(5) + "\\print.dll"),
-              testing_support::ReadFileBytes(testing_support::FixturePath("fixture_module_ok.dll")));
+    EXPECT_EQ(
+        testing_support::ReadFileBytes(target + "\\" + Clsid(5) + "\\print.dll"),
+        testing_support::ReadFileBytes(testing_support::FixturePath("fixture_module_ok.dll")));
 }
 
 TEST_F(Preserve, TheFolderTreeNeverRemovesALinkOrWhatItPointsTo) {

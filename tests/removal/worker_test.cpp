@@ -69,7 +69,8 @@ protected:
         }
     }
 
-    static void Pick(int slot, int zelkFiles, int activexFiles, const std::string& modulePath = "") {
+    static void Pick(int slot, int zelkFiles, int activexFiles,
+                     const std::string& modulePath = "") {
         Slot(slot).selected = 1;
         Slot(slot).zelkFileCount = zelkFiles;
         Slot(slot).activexFileCount = activexFiles;
@@ -140,9 +141,8 @@ TEST_F(Worker, FilesThatFailToUnregisterStillCountAndGo) {
     ExpectFinishedRun(run);
     ASSERT_EQ(run.lines.size(), 6u);
     EXPECT_EQ(run.lines.front(), Start(6));
-    EXPECT_EQ(SortedRun(run.lines, 1, 5),
-              Sorted({Deleted("fail.dll"), Deleted("none.ocx"), Deleted("refuse.dll"),
-                      Deleted("readme.txt")}));
+    EXPECT_EQ(SortedRun(run.lines, 1, 5), Sorted({Deleted("fail.dll"), Deleted("none.ocx"),
+                                                  Deleted("refuse.dll"), Deleted("readme.txt")}));
     EXPECT_EQ(run.lines.back(), kDone);
     EXPECT_EQ(run.steps.allStepsDone, 1);
     EXPECT_EQ(Sorted(WitnessLines(witness_)),
@@ -177,8 +177,8 @@ TEST_F(Worker, ARegisteredOnlyModuleThatUnregisters) {
     WorkerRun run = RunWorker(2);
 
     ExpectFinishedRun(run);
-    EXPECT_EQ(run.lines, (Lines{Start(8), Unregistered(module), Deleted(module), Start(9),
-                                Deleted(text)}))
+    EXPECT_EQ(run.lines,
+              (Lines{Start(8), Unregistered(module), Deleted(module), Start(9), Deleted(text)}))
         << "a file without a module extension is deleted without a step";
     EXPECT_EQ(run.steps.stepsDone, 1);
     EXPECT_EQ(run.steps.allStepsDone, 0);
@@ -267,7 +267,8 @@ TEST_F(Worker, NestedFoldersReadOnlyFilesAndEmptyFolders) {
     const std::string folder = ZelkFolder(9);
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", folder + "\\capture.dll"));
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", folder + "\\sub\\locked.dll"));
-    ASSERT_TRUE(SetFileAttributesA((folder + "\\sub\\locked.dll").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(
+        SetFileAttributesA((folder + "\\sub\\locked.dll").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(WriteFileBytes(folder + "\\sub\\deeper\\notes.txt", "n"));
     ASSERT_TRUE(testing_support::MakeFolders(folder + "\\empty"));
     ASSERT_TRUE(testing_support::MakeFolders(ZelkFolder(10)));  // an empty component folder
@@ -277,8 +278,8 @@ TEST_F(Worker, NestedFoldersReadOnlyFilesAndEmptyFolders) {
     WorkerRun run = RunWorker(3);
 
     ExpectFinishedRun(run);
-    Lines expected9 = {Unregistered("capture.dll"), Deleted("capture.dll"), Unregistered("locked.dll"),
-                       Deleted("notes.txt"), kDone};
+    Lines expected9 = {Unregistered("capture.dll"), Deleted("capture.dll"),
+                       Unregistered("locked.dll"), Deleted("notes.txt"), kDone};
     // The two components come in the order of the folder listing.
     auto start9 = std::find(run.lines.begin(), run.lines.end(), Start(9));
     auto start10 = std::find(run.lines.begin(), run.lines.end(), Start(10));
@@ -325,10 +326,10 @@ TEST_F(Worker, ModulePathsThatAreNotFullAreNeitherLoadedNorDeleted) {
     const std::string folder = HoxaRoot() + "\\current";
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", folder + "\\relative.dll"));
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", folder + "\\companion.dll"));
-    ASSERT_TRUE(SetRegString(HKEY_CLASSES_ROOT,
-                             std::string("CLSID\\") + components::kCompanionClsids[0] +
-                                 "\\InprocServer32",
-                             "", "companion.dll"));
+    ASSERT_TRUE(
+        SetRegString(HKEY_CLASSES_ROOT,
+                     std::string("CLSID\\") + components::kCompanionClsids[0] + "\\InprocServer32",
+                     "", "companion.dll"));
     char previous[MAX_PATH];
     GetCurrentDirectoryA(sizeof previous, previous);
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
@@ -366,7 +367,8 @@ TEST_F(Worker, AFileInUseStaysWithItsFolderAndTheRemovalGoesOn) {
     line.push_back('\0');
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
                                nullptr, nullptr, &startup, &holder));
-    ASSERT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0) << "the holder did not open the file";
+    ASSERT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0)
+        << "the holder did not open the file";
 
     WorkerRun run = RunWorker(3);
 
@@ -414,7 +416,9 @@ public:
         had_ = GetEnvironmentVariableA("ProgramFiles", buffer, sizeof buffer) > 0;
         value_ = buffer;
     }
-    ~ProgramFilesVariable() { SetEnvironmentVariableA("ProgramFiles", had_ ? value_.c_str() : nullptr); }
+    ~ProgramFilesVariable() {
+        SetEnvironmentVariableA("ProgramFiles", had_ ? value_.c_str() : nullptr);
+    }
 
 private:
     bool had_ = false;
@@ -434,8 +438,8 @@ TEST_F(Worker, TheProgramFilesRootDecidesWhereTheRemovalLooks) {
     };
     const std::string fallback = "C:\\Hoxa";
     const std::string folder = fallback + "\\Zelk\\modules\\" + Slot(13).clsid;
-    const std::string saved = fallback + "\\Zelk\\setting\\saved\\" +
-                              components::SavedName(Slot(13).displayName);
+    const std::string saved =
+        fallback + "\\Zelk\\setting\\saved\\" + components::SavedName(Slot(13).displayName);
     // Where an empty folder path would lead a listing: the current drive's root.
     const std::string decoy = "C:\\" + Slot(13).clsid;
     for (const Case& c : cases) {
