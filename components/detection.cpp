@@ -58,6 +58,9 @@ void ReadRegisteredModules(ComponentCatalogue& catalogue) {
 }
 
 std::int32_t CountFilesInFolder(const std::string& path) {
+    // A junction or symbolic link leads out of the component's tree: it holds
+    // none of the component's files, whether it is the folder itself or one of
+    // its sub-folders (each sub-folder comes through here).
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -67,12 +70,7 @@ std::int32_t CountFilesInFolder(const std::string& path) {
     win::FileFinder finder;
     for (bool more = finder.First(path + "\\*.*"); more; more = finder.Next()) {
         if (finder.IsDots()) continue;
-        if (finder.IsDirectory()) {
-            // A linked folder leads out of the component's tree; it holds none of its files.
-            if (!finder.IsReparsePoint()) count += CountFilesInFolder(path + "\\" + finder.Name());
-        } else {
-            ++count;
-        }
+        count += finder.IsDirectory() ? CountFilesInFolder(path + "\\" + finder.Name()) : 1;
     }
     return count;
 }
