@@ -7,6 +7,7 @@
 
 #include "components/catalogue.h"
 #include "components/process_flags.h"
+#include "tests/fixtures/modules/fixture_support.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
@@ -95,36 +96,8 @@ void SnapshotFolder(const std::string& root, const std::string& relative,
     FindClose(find);
 }
 
-using WineGetUnixFileNameFn = char*(CDECL*)(const WCHAR*);
-
-std::string UnixPath(const std::string& windowsPath) {
-    auto convert = reinterpret_cast<WineGetUnixFileNameFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (convert == nullptr) return std::string();
-    WCHAR wide[MAX_PATH * 2];
-    if (MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2) == 0) {
-        return std::string();
-    }
-    char* unixPath = convert(wide);
-    if (unixPath == nullptr) return std::string();
-    std::string result(unixPath);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
-// Wine offers no Windows call that deletes a link to a folder (DeleteFileA
-// refuses it, RemoveDirectoryA empties its target): the links a test made are
-// deleted with the Unix tool, which Wine starts without waiting for it.
-void RemoveLink(const std::string& link) {
-    std::string unixLink = UnixPath(link);
-    if (unixLink.empty()) return;
-    testing_support::RunCommand("Z:\\bin\\rm -f \"" + unixLink + "\"");
-    for (int wait = 0; wait < 200; ++wait) {
-        if (GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-        Sleep(25);
-    }
-}
-
+// The links a test made go before the tree: under Wine no Windows call deletes a
+// link to a folder, and RemoveTree would stop at the folder that holds one.
 void RemoveLinksBelow(const std::string& folder) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
@@ -134,17 +107,14 @@ void RemoveLinksBelow(const std::string& folder) {
         std::string name = data.cFileName;
         if (name == "." || name == "..") continue;
         std::string path = folder + "\\" + name;
-        // A link whose target is gone cannot be opened, so nothing but the
-        // Unix tool deletes it either.
-        bool dangling = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || dangling) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             links.push_back(path);
         } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             RemoveLinksBelow(path);
         }
     } while (FindNextFileA(find, &data));
     FindClose(find);
-    for (const std::string& link : links) RemoveLink(link);
+    for (const std::string& link : links) module_fixtures::RemoveSymbolicLink(link);
 }
 
 }  // namespace
@@ -254,23 +224,6 @@ bool CopyFixture(const std::string& name, const std::string& path) {
     return CopyFileA(testing_support::FixturePath(name).c_str(), path.c_str(), FALSE) != FALSE;
 }
 
-bool MakeLink(const std::string& link, const std::string& target) {
-    if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    std::string unixTarget = UnixPath(target);
-    std::string unixLink = UnixPath(link);
-    if (unixTarget.empty() || unixLink.empty()) return false;
-    // Wine starts a Unix program named by its path on drive Z: as it starts its
-    // own, but does not wait for it: the link is there once the listing shows it.
-    testing_support::CommandResult started =
-        testing_support::RunCommand("Z:\\bin\\ln -s \"" + unixTarget + "\" \"" + unixLink + "\"");
-    if (!started.started) return false;
-    for (int wait = 0; wait < 200; ++wait) {
-        if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        Sleep(25);
-    }
-    return false;
-}
-
 std::map<std::string, std::string> SnapshotTree(const std::string& root) {
     std::map<std::string, std::string> out;
     SnapshotFolder(root, "", out);
@@ -302,14 +255,6 @@ std::vector<std::string> WitnessLines(const std::string& path) {
         start = end + 2;
     }
     return lines;
-}
-
-bool RegisterModule(const std::string& path, const std::string& clsids) {
-    SetEnvironmentVariableA("HOXA_FIXTURE_CLSIDS", clsids.c_str());
-    testing_support::CommandResult r =
-        testing_support::RunCommand("regsvr32.exe /s \"" + path + "\"");
-    SetEnvironmentVariableA("HOXA_FIXTURE_CLSIDS", nullptr);
-    return r.finished && r.exitCode == 0;
 }
 
 bool SetRegString(HKEY root, const std::string& key, const std::string& name,

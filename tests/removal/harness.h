@@ -75,10 +75,6 @@ std::string SystemFolder();
 // its folders.
 bool CopyFixture(const std::string& name, const std::string& path);
 
-// Makes link a Unix symbolic link to target (both Windows paths inside the
-// prefix): Wine lists it as a reparse point. False when it could not be made.
-bool MakeLink(const std::string& link, const std::string& target);
-
 // Every file and folder below root, keyed by its path relative to root:
 // "D" for a folder, "L" for a link (not followed), else "F" + attributes + bytes.
 std::map<std::string, std::string> SnapshotTree(const std::string& root);
@@ -91,9 +87,6 @@ std::map<std::string, std::string> SnapshotRegistry(HKEY root, const std::string
 // process and its children; its lines.
 void UseWitnessFile(const std::string& path);
 std::vector<std::string> WitnessLines(const std::string& path);
-
-// Registers a module with Wine's own regsvr32 for the given classes (';'-separated).
-bool RegisterModule(const std::string& path, const std::string& clsids);
 
 // Writes a string value, creating the key (32-bit view).
 bool SetRegString(HKEY root, const std::string& key, const std::string& name,

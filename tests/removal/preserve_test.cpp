@@ -12,6 +12,7 @@
 #include "components/catalogue.h"
 #include "components/cleanup.h"
 #include "components/process_flags.h"
+#include "tests/fixtures/modules/fixture_support.h"
 #include "tests/removal/harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
@@ -128,7 +129,7 @@ TEST_F(Preserve, ARemovalKeepsEverythingThatWasNotPicked) {
     const std::string kb = ZelkModules() + "\\" + Clsid(0);
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", kb + "\\kb.dll"));
     ASSERT_TRUE(WriteFileBytes(kb + "\\sub\\layout.txt", "layout"));
-    ASSERT_TRUE(RegisterModule(kb + "\\kb.dll", Clsid(0)));
+    ASSERT_TRUE(module_fixtures::RegisterModule(kb + "\\kb.dll", Clsid(0)));
     // Picked: slot 3 in the ActiveX folder, with a link to a folder outside it.
     // (Wine shows a link to a file as a plain file, and deleting it deletes its
     // target: the bench can make links to folders only.)
@@ -136,13 +137,14 @@ TEST_F(Preserve, ARemovalKeepsEverythingThatWasNotPicked) {
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", dl + "\\dl.dll"));
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", outside + "\\target\\keep.dll"));
     ASSERT_TRUE(WriteFileBytes(outside + "\\target\\note.txt", "note"));
-    ASSERT_TRUE(MakeLink(dl + "\\linked", outside + "\\target"));
+    ASSERT_TRUE(module_fixtures::MakeSymbolicLink(outside + "\\target", dl + "\\linked"));
     ExpectLink(dl + "\\linked");
     SeedClass(Clsid(3), dl + "\\dl.dll");
     // Picked: slot 4, whose component folder is itself a link.
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", outside + "\\folder_target\\sign.dll"));
     ASSERT_TRUE(testing_support::MakeFolders(ZelkModules()));
-    ASSERT_TRUE(MakeLink(ZelkModules() + "\\" + Clsid(4), outside + "\\folder_target"));
+    ASSERT_TRUE(module_fixtures::MakeSymbolicLink(outside + "\\folder_target",
+                                                  ZelkModules() + "\\" + Clsid(4)));
     ExpectLink(ZelkModules() + "\\" + Clsid(4));
     SeedClass(Clsid(4), outside + "\\folder_target\\sign.dll");
     // Picked: slot 2, found only under a folder whose name differs in letter case.
@@ -154,7 +156,7 @@ TEST_F(Preserve, ARemovalKeepsEverythingThatWasNotPicked) {
     // Not picked: slots 1 and 6, and others' folders, classes and programs.
     const std::string cert = ZelkModules() + "\\" + Clsid(1);
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", cert + "\\cert.dll"));
-    ASSERT_TRUE(RegisterModule(cert + "\\cert.dll", Clsid(1)));
+    ASSERT_TRUE(module_fixtures::RegisterModule(cert + "\\cert.dll", Clsid(1)));
     ASSERT_TRUE(
         CopyFixture("fixture_module_ok.dll", ActiveXModules() + "\\" + Clsid(6) + "\\im.ocx"));
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ZelkModules() + "\\Other Vendor\\tool.dll"));
@@ -233,7 +235,7 @@ TEST_F(Preserve, AModuleFolderThatIsALinkIsNotWalked) {
     const std::string target = HoxaRoot() + "\\outside\\modules_target";
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", target + "\\" + Clsid(5) + "\\print.dll"));
     ASSERT_TRUE(testing_support::MakeFolders(HoxaRoot() + "\\HoxaActiveX"));
-    ASSERT_TRUE(MakeLink(ActiveXModules(), target));
+    ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, ActiveXModules()));
     ExpectLink(ActiveXModules());
     Slot(5).selected = 1;
     Slot(5).activexFileCount = 1;
@@ -256,8 +258,8 @@ TEST_F(Preserve, TheFolderTreeNeverRemovesALinkOrWhatItPointsTo) {
     const std::string tree = HoxaRoot() + "\\tree";
     ASSERT_TRUE(testing_support::MakeFolders(target));
     ASSERT_TRUE(WriteFileBytes(tree + "\\a\\file.txt", "x"));
-    ASSERT_TRUE(MakeLink(tree + "\\a\\link", target));
-    ASSERT_TRUE(MakeLink(HoxaRoot() + "\\tree_link", target));
+    ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, tree + "\\a\\link"));
+    ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, HoxaRoot() + "\\tree_link"));
 
     components::DeleteFolderTree(HoxaRoot() + "\\tree_link");
     components::DeleteFolderTree(tree + "\\");

@@ -12,6 +12,7 @@
 #include "components/cleanup.h"
 #include "components/process_flags.h"
 #include "components/removal_worker.h"
+#include "tests/fixtures/modules/fixture_support.h"
 #include "tests/removal/harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
@@ -93,7 +94,7 @@ protected:
 TEST_F(Worker, OneRegisteredModuleInItsZelkFolder) {
     const std::string module = ZelkFolder(2) + "\\upload.ocx";
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", module));
-    ASSERT_TRUE(RegisterModule(module, Slot(2).clsid));
+    ASSERT_TRUE(module_fixtures::RegisterModule(module, Slot(2).clsid));
     ASSERT_TRUE(RegKeyExists("HKCR\\CLSID\\" + Slot(2).clsid + "\\InprocServer32"));
     Pick(2, 1, 0, module);
 
@@ -303,8 +304,8 @@ TEST_F(Worker, EntrySevenTakesItsCompanionClassesAlong) {
     const std::string companionB = SystemFolder() + "\\hoxa_companion_b.dll";
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", companionA));
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", companionB));
-    ASSERT_TRUE(RegisterModule(companionA, components::kCompanionClsids[0]));
-    ASSERT_TRUE(RegisterModule(companionB, components::kCompanionClsids[1]));
+    ASSERT_TRUE(module_fixtures::RegisterModule(companionA, components::kCompanionClsids[0]));
+    ASSERT_TRUE(module_fixtures::RegisterModule(companionB, components::kCompanionClsids[1]));
     for (const char* companion : components::kCompanionClsids) {
         ASSERT_TRUE(RegKeyExists(std::string("HKCR\\CLSID\\") + companion + "\\InprocServer32"));
     }
