@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "components/browser_shutdown.h"
-#include "tests/removal/harness.h"
+#include "tests/support/removal_harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
