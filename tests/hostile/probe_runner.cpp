@@ -14,7 +14,10 @@ std::vector<std::string> ProbeRun::Tagged(const std::string& tag) const {
     return lines;
 }
 
-ProbeRun RunProbe(const std::string& arguments, int stopAfter, DWORD timeoutMs) {
+namespace {
+
+ProbeRun Run(const std::string& arguments, int stopAfter, const std::function<bool()>& endNow,
+             DWORD timeoutMs) {
     static int serial = 0;
     ++serial;
     const std::string id = std::to_string(GetCurrentProcessId()) + "_" + std::to_string(serial);
@@ -39,7 +42,15 @@ ProbeRun RunProbe(const std::string& arguments, int stopAfter, DWORD timeoutMs) 
     }
     run.started = true;
     HANDLE waits[2] = {process.hProcess, stop};
-    DWORD waited = WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
+    DWORD waited = WAIT_TIMEOUT;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
+        waited = WaitForMultipleObjects(2, waits, FALSE, endNow ? 20 : timeoutMs);
+        if (waited != WAIT_TIMEOUT) break;
+        if (endNow && endNow()) {
+            waited = WAIT_OBJECT_0 + 1;
+            break;
+        }
+    }
     if (waited == WAIT_OBJECT_0 + 1) {
         run.stopped = true;
         TerminateProcess(process.hProcess, 1);
@@ -63,6 +74,17 @@ ProbeRun RunProbe(const std::string& arguments, int stopAfter, DWORD timeoutMs) 
         start = end + 2;
     }
     return run;
+}
+
+}  // namespace
+
+ProbeRun RunProbe(const std::string& arguments, int stopAfter, DWORD timeoutMs) {
+    return Run(arguments, stopAfter, nullptr, timeoutMs);
+}
+
+ProbeRun RunProbeEndedWhen(const std::string& arguments, const std::function<bool()>& endNow,
+                           DWORD timeoutMs) {
+    return Run(arguments, -1, endNow, timeoutMs);
 }
 
 }  // namespace hostile

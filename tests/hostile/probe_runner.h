@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,10 @@ struct ProbeRun {
 // the machine, right before the next one. A probe that runs longer than
 // timeoutMs is ended too (ended stays false).
 ProbeRun RunProbe(const std::string& arguments, int stopAfter = -1, DWORD timeoutMs = 120000);
+
+// Starts the probe and ends it with TerminateProcess as soon as endNow() says so
+// (asked every 20 ms); stopped tells whether it came to that.
+ProbeRun RunProbeEndedWhen(const std::string& arguments, const std::function<bool()>& endNow,
+                           DWORD timeoutMs = 120000);
 
 }  // namespace hostile
