@@ -254,6 +254,10 @@ TEST(BrowserWindows, BringBrowserToFrontShowsAndRestoresTheWindow) {
 
         components::BringBrowserToFront();
 
+        // The show is asynchronous: it takes effect when the browser answers.
+        for (DWORD waited = GetTickCount(); GetTickCount() - waited < 5000; Sleep(20)) {
+            if (IsWindowVisible(browser->window) && !IsIconic(browser->window)) break;
+        }
         EXPECT_TRUE(IsWindowVisible(browser->window));
         EXPECT_FALSE(IsIconic(browser->window));
     }
