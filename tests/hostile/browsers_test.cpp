@@ -274,14 +274,18 @@ TEST_F(Browsers, AHungBrowserDoesNotHoldTheShutdownUp) {
     }
 }
 
-// More processes than the shutdown looks at: ./scripts/test-long.
+// More processes than the shutdown looks at, a browser among the first 1,024
+// identifiers and one after them, holding a component file: ./scripts/test-long.
 TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
+    const std::string held = ZelkFolder(0) + "\\kb.dll";
+    ASSERT_TRUE(PlaceModule("ok", held));
+    ASSERT_TRUE(PlaceModule("ok", ZelkFolder(0) + "\\kb_ui.dll"));
+    ASSERT_TRUE(AddUninstallEntry(Clsid(0), DisplayName(0)));
+    AddBystanders({0});
+
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "HoxaHostileSleepersGo");
-    auto browserProcess = [] {
-        return std::make_unique<Started>(Quoted(BrowserProgram()) +
-                                         " --windows 0 --lifetime 600000");
-    };
-    std::unique_ptr<Started> first = browserProcess();
+    HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, "HoxaHostileLastReady");
+    auto first = std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --lifetime 900000");
     ASSERT_TRUE(first->Valid());
     std::vector<std::unique_ptr<Started>> sleepers;
     const std::size_t wanted = 1100;
@@ -307,10 +311,14 @@ TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
         }
         sleepers.push_back(std::move(sleeper));
     }
-    DWORD startedMs = GetTickCount() - start;
-    std::unique_ptr<Started> last = browserProcess();
+    const DWORD startedMs = GetTickCount() - start;
+    const std::size_t sleeping = sleepers.size();
+    auto last = std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --hold " +
+                                          Quoted(held) +
+                                          " --ready HoxaHostileLastReady --lifetime 900000");
     ASSERT_TRUE(last->Valid());
-    Sleep(2000);
+    ASSERT_TRUE(WaitFor(ready, 60000));
+    CloseHandle(ready);
 
     using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
     auto enumProcesses = reinterpret_cast<EnumProcessesFn>(reinterpret_cast<void*>(
@@ -323,15 +331,14 @@ TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
     auto position = [&](DWORD id) {
         return static_cast<long>(std::find(ids.begin(), ids.end(), id) - ids.begin());
     };
-    long firstAt = position(first->Id());
-    long lastAt = position(last->Id());
+    const long firstAt = position(first->Id());
+    const long lastAt = position(last->Id());
 
-    components::CloseBrowsers();
-    Sleep(1000);
-    bool firstEnded = !first->Running();
-    bool lastEnded = !last->Running();
+    DWORD closingMs = 0;
+    Outcome outcome = CloseBrowsersThenRemove(Picks{{0}, false}, closingMs);
+    const bool firstEnded = !first->Running();
+    const bool lastEnded = !last->Running();
 
-    const std::size_t held = sleepers.size();
     SetEvent(release);
     for (auto& sleeper : sleepers) WaitForSingleObject(sleeper->Handle(), 5000);
     sleepers.clear();
@@ -339,17 +346,23 @@ TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
     last.reset();
     CloseHandle(release);
 
-    std::printf(
-        "[hostile] %zu sleepers started in %lu ms (%s); %zu processes listed; "
-        "the browsers at %ld and %ld; ended: %s, %s\n",
-        held, startedMs, stoppedBy.c_str(), ids.size(), firstAt, lastAt, firstEnded ? "yes" : "no",
-        lastEnded ? "yes" : "no");
+    std::printf("[hostile] %zu processes started in %lu ms (%s); %zu listed; the browsers at "
+                "%ld and %ld; ended: %s, %s; closing took %lu ms\n",
+                sleeping + 2, startedMs, stoppedBy.c_str(), ids.size(), firstAt, lastAt,
+                firstEnded ? "yes" : "no", lastEnded ? "yes" : "no", closingMs);
+    ASSERT_TRUE(outcome.worker.ended);
+    EXPECT_EQ(outcome.Lost(), "");
+    EXPECT_GT(ids.size(), 1024u) << "Wine holds them";
     EXPECT_LT(firstAt, 1024);
     EXPECT_TRUE(firstEnded) << "a browser among the first 1,024 identifiers is ended";
-    if (lastAt >= 1024) {
-        EXPECT_FALSE(lastEnded) << "only the first 1,024 identifiers are looked at";
-    }
-    Tally("browsers: more than 1,024 processes", static_cast<int>(ids.size()), 0, 0);
+    ASSERT_GE(lastAt, 1024) << "the last one started is listed last";
+    EXPECT_FALSE(lastEnded) << "only the first 1,024 identifiers are looked at";
+    EXPECT_TRUE(FileExists(held)) << "so the file it holds stays";
+    EXPECT_FALSE(FileExists(ZelkFolder(0) + "\\kb_ui.dll"));
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {FileEntry(held), FileEntry(ZelkFolder(0))})),
+              "");
+    Tally("browsers: more than 1,024 processes", static_cast<int>(ids.size()), 1,
+          outcome.violations.size());
 }
 
 }  // namespace

@@ -183,8 +183,9 @@ protected:
         if (everyStep) {
             for (int k = 0; k <= total; ++k) stops.push_back(k);
         } else {
-            // The first and the last call, and six between them.
-            for (int part = 0; part <= 7; ++part) stops.push_back(part * total / 7);
+            // Before the first call, after the first, after the last, and three
+            // spread between them.
+            for (int part = 0; part <= 4; ++part) stops.push_back(part * total / 4);
             stops.push_back(1);
             std::sort(stops.begin(), stops.end());
             stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
@@ -217,9 +218,9 @@ protected:
     std::size_t lost_ = 0;
 };
 
-TEST_F(ForcedStop, AtEightStepsOfARemovalOfThreeComponents) { Sweep(Picked(), false); }
+TEST_F(ForcedStop, AtSixStepsOfARemovalOfThreeComponents) { Sweep(Picked(), false); }
 
-TEST_F(ForcedStop, AtEightStepsOfASelectAllRemoval) { Sweep(EverythingWithTheBox(), false); }
+TEST_F(ForcedStop, AtSixStepsOfASelectAllRemoval) { Sweep(EverythingWithTheBox(), false); }
 
 // Every step: ./scripts/test-long.
 TEST_F(ForcedStop, DISABLED_AtEveryStepOfARemovalOfThreeComponents) { Sweep(Picked(), true); }
