@@ -117,10 +117,12 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             return OnInitDialog() ? TRUE : FALSE;
         case WM_COMMAND: {
             int id = LOWORD(wParam);
-            if (OnCommand(id, HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return TRUE;
-            // What the main window leaves goes to the application.
+            int code = HIWORD(wParam);
+            if (OnCommand(id, code, reinterpret_cast<HWND>(lParam))) return TRUE;
+            // Commands (clicks, menus, accelerators: codes 0 and 1) that the main
+            // window leaves go to the application; control notifications do not.
             Application* application = Application::Current();
-            return application != nullptr && application->MainWindow() == this &&
+            return code <= 1 && application != nullptr && application->MainWindow() == this &&
                    application->OnCommand(id);
         }
         case WM_CTLCOLORMSGBOX:
