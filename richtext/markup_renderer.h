@@ -128,9 +128,9 @@ private:
         COLORREF entryBackColor = 0;
         int lineCount = 0;
         LineRecord line;  // the current line's record
-        // Drawing pass: set when a line is asked for that the measuring pass did
-        // not store; the pass then draws nothing more.
-        bool linesExhausted = false;
+        // Drawing pass: whether the current line is one the measuring pass
+        // stored. Nothing is drawn on other lines (see LineStart).
+        bool lineStored = true;
         int linkCounter = -1;
         int animationCursor = -1;
         int tableCounter = -1;
@@ -164,7 +164,8 @@ private:
     void AdvanceTab(FlowState& flow, int count);
     int PlaceText(int y, int textHeight);
     int PlaceBox(int y, int boxHeight);
-    bool Drawing() const { return !pass_.measuring && !pass_.linesExhausted; }
+    // Whether this pass puts pixels on the current line.
+    bool Drawing() const { return !pass_.measuring && pass_.lineStored; }
 
     // Fonts and the device context.
     void SelectStyleFont();

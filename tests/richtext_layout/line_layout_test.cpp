@@ -10,12 +10,8 @@ namespace {
 
 using LineLayout = LayoutTest;
 
-// The stored lines, without the record of the line that would follow the last.
-std::vector<richtext::LineRecord> LaidOutLines(const richtext::MarkupRenderer& renderer,
-                                               int lineCount) {
-    const auto& lines = renderer.LineRecords();
-    return std::vector<richtext::LineRecord>(lines.begin(),
-                                             lines.begin() + std::min<int>(lineCount, lines.size()));
+const std::vector<richtext::LineRecord>& LaidOutLines(const richtext::MarkupRenderer& renderer) {
+    return renderer.LineRecords();
 }
 
 TEST_F(LineLayout, TextLineIsAscentPlusFourPlusDescentHigh) {
@@ -24,7 +20,7 @@ TEST_F(LineLayout, TextLineIsAscentPlusFourPlusDescentHigh) {
     SIZE size = Measure("Hello");
     EXPECT_EQ(size.cx, body.Width("Hello") + 1);
     EXPECT_EQ(size.cy, body.Ascent() + 4 + descent + 1);
-    ASSERT_GE(Lines().size(), 1u);
+    ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].lineWidth, body.Width("Hello"));
     EXPECT_EQ(Lines()[0].lineHeight, body.Ascent() + 4 + descent);
     EXPECT_EQ(Lines()[0].lineDescent, descent);
@@ -68,9 +64,7 @@ TEST_F(LineLayout, LineBreaksAndTheirCounts) {
     for (const Case& c : cases) {
         SIZE size = Measure(c.markup);
         EXPECT_EQ(size.cy, c.height + 1) << c.markup;
-        int stored = 0;
-        for (const richtext::LineRecord& line : Lines()) stored += line.lineHeight != 0;
-        EXPECT_EQ(stored, c.lines) << c.markup;
+        EXPECT_EQ(Lines().size(), static_cast<std::size_t>(c.lines)) << c.markup;
     }
 }
 
@@ -105,7 +99,7 @@ TEST_F(LineLayout, WrapsAfterTheLastBreakCharacterThatFits) {
     for (const Case& c : cases) {
         renderer.SetMaxWidth(c.maxWidth);
         SIZE size = Measure(c.markup);
-        const auto lines = LaidOutLines(renderer, static_cast<int>(c.lines.size()));
+        const auto lines = LaidOutLines(renderer);
         ASSERT_EQ(lines.size(), c.lines.size()) << c.markup;
         int widest = 0, height = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -128,7 +122,7 @@ TEST_F(LineLayout, WordWiderThanTheLineIsCutWhereItStopsFitting) {
     renderer.SetMaxWidth(three + 1);
 
     Measure("mmmmmmmmmm");
-    auto lines = LaidOutLines(renderer, 4);
+    auto lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 4u);
     const int expected[] = {three, three, three, body.Width("m")};
     for (int i = 0; i < 4; ++i) {
@@ -138,7 +132,7 @@ TEST_F(LineLayout, WordWiderThanTheLineIsCutWhereItStopsFitting) {
 
     // After other content the word first moves to a line of its own.
     Measure("<b>ab</b>mmmmmmmmmm");
-    lines = LaidOutLines(renderer, 5);
+    lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].lineWidth, bold.Width("ab"));
     EXPECT_EQ(lines[1].lineWidth, three);
@@ -147,7 +141,7 @@ TEST_F(LineLayout, WordWiderThanTheLineIsCutWhereItStopsFitting) {
     // Even a line too narrow for one character takes one.
     renderer.SetMaxWidth(1);
     Measure("xyz");
-    lines = LaidOutLines(renderer, 3);
+    lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].lineWidth, body.Width("x"));
     EXPECT_EQ(lines[2].lineWidth, body.Width("z"));
@@ -163,7 +157,7 @@ TEST_F(LineLayout, KoreanWordIsCutBetweenCharacters) {
     ASSERT_LT(body.Width("\xB0"), two) << "half a character would fit: the test must see it";
     renderer.SetMaxWidth(two + 1);
     Measure(word);
-    auto lines = LaidOutLines(renderer, 3);
+    auto lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].lineWidth, two);
     EXPECT_EQ(lines[1].lineWidth, body.Width("다라"));
@@ -198,7 +192,9 @@ TEST_F(LineLayout, TabsMoveToTheNextStopFromTheLeftEdge) {
     for (const Case& c : cases) {
         int size = kBodySize;
         std::string text;
-        if (c.before != 0) ASSERT_TRUE(FindTextOfWidth(canvas.Dc(), c.before, size, text)) << c.before;
+        if (c.before != 0) {
+            ASSERT_TRUE(FindTextOfWidth(canvas.Dc(), c.before, size, text)) << c.before;
+        }
         renderer.SetStyleRule("body", "font-size: " + std::to_string(size) + "px; font-family: " +
                                           kFace);
         Measure(text + c.tab);
@@ -222,7 +218,7 @@ TEST_F(LineLayout, TheLastItemPlacedSetsTheLineAlignment) {
     };
     for (const Case& c : cases) {
         Measure(c.markup);
-        const auto lines = LaidOutLines(renderer, static_cast<int>(c.aligns.size()));
+        const auto lines = LaidOutLines(renderer);
         ASSERT_EQ(lines.size(), c.aligns.size()) << c.markup;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].lineAlign, c.aligns[i]) << c.markup << " line " << i;

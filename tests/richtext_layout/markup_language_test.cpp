@@ -244,7 +244,7 @@ TEST_F(MarkupLanguage, MultiLineTurnsLineFeedsAndTabsIntoBreaksAndStops) {
     ASSERT_LT(body.Width("a"), 32);
 
     SIZE on = Measure("one\r\ntwo");
-    ASSERT_EQ(Lines().size(), 2u + 1u) << "two lines and the next one's start";
+    ASSERT_EQ(Lines().size(), 2u);
     EXPECT_EQ(Lines()[0].lineWidth, body.Width("one"));
     EXPECT_EQ(Lines()[1].lineWidth, body.Width("two"));
     EXPECT_EQ(on.cy, 2 * lineHeight + 1);
