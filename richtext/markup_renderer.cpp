@@ -49,7 +49,9 @@ void MarkupRenderer::SetResourceModule(HMODULE module, int owned) {
 
 void MarkupRenderer::SetMultiLine(int on) { settings_.multiLine = on; }
 
-void MarkupRenderer::SetMaxWidth(int pixels) { settings_.maxWidth = pixels; }
+// A negative width (a host's margins wider than its window) wraps nothing, as
+// 0 does, rather than measure to a negative size.
+void MarkupRenderer::SetMaxWidth(int pixels) { settings_.maxWidth = pixels < 0 ? 0 : pixels; }
 
 void MarkupRenderer::SetShadow(int offsetX, int offsetY, unsigned darknessPercent, int soft,
                                int blurWidth, int blurHeight) {

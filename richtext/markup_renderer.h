@@ -83,7 +83,7 @@ public:
     // An owned module is freed by the destructor or when another one is set.
     void SetResourceModule(HMODULE module, int owned);
     void SetMultiLine(int on);
-    void SetMaxWidth(int pixels);
+    void SetMaxWidth(int pixels);  // 0 or less: no wrapping
     void SetShadow(int offsetX, int offsetY, unsigned darknessPercent, int soft, int blurWidth,
                    int blurHeight);
     void SetStyleRule(std::string_view selector, std::string_view declarations);
