@@ -96,11 +96,7 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
     return total;
 }
 
-SIZE MarkupRenderer::RenderFlow(std::string_view stretch, const RECT& rect) {
-    std::string text;
-    text.reserve(stretch.size() + 13);
-    text.append("<body>").append(stretch).append("</body>");
-
+SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
     pass_.layoutRect = rect;
     FlowState flow;
     flow.pen = POINT{rect.left, rect.top};
@@ -108,6 +104,10 @@ SIZE MarkupRenderer::RenderFlow(std::string_view stretch, const RECT& rect) {
     StartLine(flow);
     pass_.shadowColor = settings_.enabled ? settings_.shadowColor : settings_.disabledColor;
 
+    // Every stretch is a body scope. Opening and closing it here rather than
+    // writing the tags around the text keeps a "<" at the stretch's end, or one
+    // without a ">", what the language makes of it: itself, or nothing.
+    InterpretTag("body", std::string(), flow);
     std::size_t pos = 0;
     while (pos < text.size() && !pass_.linesExhausted) {
         const std::size_t before = pos;
@@ -120,6 +120,7 @@ SIZE MarkupRenderer::RenderFlow(std::string_view stretch, const RECT& rect) {
         }
         if (pos <= before) break;
     }
+    if (!pass_.linesExhausted) InterpretTag("/body", std::string(), flow);
     if (!pass_.linesExhausted && flow.pen.x != flow.lineStartX) {
         pass_.line.wrapped = 0;
         NewLine(flow, 1);

@@ -144,7 +144,7 @@ private:
 
     // Passes.
     SIZE RenderText(RECT rect);
-    SIZE RenderFlow(std::string_view stretch, const RECT& rect);
+    SIZE RenderFlow(std::string_view text, const RECT& rect);
     void LayOutTextRun(std::string run, FlowState& flow);
     void DrawPiece(std::string piece, int pieceWidth, int spaceLeft, int y, FlowState& flow);
     std::string FitWords(std::string& run, int& spaceLeft, const FlowState& flow) const;
