@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "richtext/bitmap_effects.h"
 #include "richtext/color_table.h"
 #include "richtext/entity_table.h"
 #include "richtext/layout_records.h"
@@ -86,6 +87,8 @@ public:
     void SetShadow(int offsetX, int offsetY, unsigned darknessPercent, int soft, int blurWidth,
                    int blurHeight);
     void SetStyleRule(std::string_view selector, std::string_view declarations);
+    // The fills, images and lines of the renderer; the host fills its background with it too.
+    BitmapEffects& GetEffects() { return effects_; }
 
     // Stores the markup (null counts as empty) and answers the size it takes:
     // 0 x 0 for an empty text, otherwise the widest line (at most maxWidth when
@@ -225,6 +228,7 @@ private:
     int hoverLinkIndex_ = -2;
     HCURSOR handCursor_ = nullptr;
     int ownsHandCursor_ = 0;  // a private copy, not the system's shared cursor
+    BitmapEffects effects_;
 
     PassState pass_;
 };

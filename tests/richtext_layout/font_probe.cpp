@@ -13,18 +13,18 @@ FontProbe::FontProbe(HDC dc, const std::string& face, int height, int weight, bo
     font.lfCharSet = DEFAULT_CHARSET;
     std::strncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     font_ = CreateFontIndirectA(&font);
-    previous_ = SelectObject(dc_, font_);
+    HGDIOBJ previous = SelectObject(dc_, font_);
     GetTextMetricsA(dc_, &metrics_);
+    SelectObject(dc_, previous);
 }
 
-FontProbe::~FontProbe() {
-    SelectObject(dc_, previous_);
-    DeleteObject(font_);
-}
+FontProbe::~FontProbe() { DeleteObject(font_); }
 
 SIZE FontProbe::Extent(std::string_view text) const {
     SIZE size{0, 0};
+    HGDIOBJ previous = SelectObject(dc_, font_);
     GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc_, previous);
     return size;
 }
 

@@ -7,9 +7,9 @@
 
 namespace layout_testing {
 
-// A font made the way the renderer makes its fonts, selected into a device
-// context for as long as the probe lives: the source of every expected width
-// and height in these tests.
+// A font made the way the renderer makes its fonts, measured on a device
+// context: the source of every expected width and height in these tests. The
+// font is selected only while it is measured, so probes can live side by side.
 class FontProbe {
 public:
     FontProbe(HDC dc, const std::string& face, int height, int weight = FW_NORMAL,
@@ -29,7 +29,6 @@ public:
 private:
     HDC dc_;
     HFONT font_;
-    HGDIOBJ previous_;
     TEXTMETRICA metrics_{};
 };
 
