@@ -97,6 +97,16 @@ public:
     // Draws the stored text into the rectangle; nothing when there is none.
     void Draw(HDC dc, const RECT& rect);
 
+    // The pointer over the drawn links (links.cpp). HitTest answers the index
+    // of the first hot area that holds the point, -1 when none; MouseMove
+    // follows the hovered link, reports its changes to hoverNotify and answers
+    // whether it set the hand cursor; Click and ActivateLink open an "href"
+    // link or send a "msg" link to messageTarget.
+    int HitTest(POINT point) const;
+    BOOL MouseMove(POINT point);
+    void Click(POINT point);
+    void ActivateLink(int index);
+
     const RendererSettings& Settings() const { return settings_; }
     const StyleSheet& Styles() const { return styleSheet_; }
     const TagDictionary& Tags() const { return tags_; }
@@ -201,6 +211,8 @@ private:
     void ApplySpanClasses(const std::string& attributes, FlowState& flow);
     void PlaceLineBreak(const std::string& attributes, FlowState& flow);
     void PlaceTab(const std::string& attributes, FlowState& flow);
+    // Links (links.cpp).
+    void ApplyAnchor(const std::string& attributes, FlowState& flow);
 
     // Built once by the constructor, in this order.
     TagDictionary tags_;

@@ -42,6 +42,8 @@ MarkupRenderer::TagEffect MarkupRenderer::EffectOf(TagId id) {
             return &MarkupRenderer::ApplyTagStyleRule;
         case TagId::Span:
             return &MarkupRenderer::ApplySpanClasses;
+        case TagId::Anchor:
+            return &MarkupRenderer::ApplyAnchor;
         default:
             // A tag with no effect here is ignored like an unknown tag.
             return nullptr;
