@@ -27,7 +27,8 @@ int LabelGeometry::EffectiveAlignment() const {
                 break;
         }
     }
-    if (vertical == kAlignFromStyle) vertical = (style & SS_CENTERIMAGE) ? kAlignVCenter : kAlignTop;
+    if (vertical == kAlignFromStyle)
+        vertical = (style & SS_CENTERIMAGE) ? kAlignVCenter : kAlignTop;
     return horizontal | vertical;
 }
 

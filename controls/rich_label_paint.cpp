@@ -78,9 +78,9 @@ HBITMAP RichLabel::Background(HDC compatibleWith, const RECT& client) {
     {
         richtext::BitmapCanvas canvas(compatibleWith, static_cast<HBITMAP>(bitmap.Get()));
         if (!canvas) return nullptr;
-        renderer_.GetEffects().FillBackground(canvas.Dc(), fillStyle_, client,
-                                              backgroundColors_[0], backgroundColors_[1],
-                                              backgroundColors_[2], fillParameter_, 5);
+        renderer_.GetEffects().FillBackground(canvas.Dc(), fillStyle_, client, backgroundColors_[0],
+                                              backgroundColors_[1], backgroundColors_[2],
+                                              fillParameter_, 5);
     }
     background_ = std::move(bitmap);
     return static_cast<HBITMAP>(background_.Get());
@@ -91,7 +91,8 @@ void RichLabel::DropBackground() { background_.Reset(); }
 std::string RichLabel::PaintedMarkup() const {
     if (textColor_ == kNoTextColor) return text_;
     char open[32];
-    std::snprintf(open, sizeof open, "<font color=0x%06lX>", static_cast<unsigned long>(textColor_));
+    std::snprintf(open, sizeof open, "<font color=0x%06lX>",
+                  static_cast<unsigned long>(textColor_));
     return open + text_ + "</font>";
 }
 

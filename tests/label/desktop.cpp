@@ -36,7 +36,8 @@ void SendMouse(POINT screen, DWORD buttons) {
     // The system maps 0 .. 65535 back with a shift: round up so that the
     // pixel comes back as it went in.
     input.mi.dx = static_cast<LONG>((static_cast<LONGLONG>(screen.x) * 65536 + width - 1) / width);
-    input.mi.dy = static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + height - 1) / height);
+    input.mi.dy =
+        static_cast<LONG>((static_cast<LONGLONG>(screen.y) * 65536 + height - 1) / height);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
     SendInput(1, &input, sizeof input);
 }

@@ -23,8 +23,8 @@ void PointAt(HWND label, POINT screen) {
 class Workload {
 public:
     explicit Workload(LabelPage& page) : page_(page) {
-        font_.Reset(CreateFontA(-13, 0, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                                0, 0, "DejaVu Sans"));
+        font_.Reset(CreateFontA(-13, 0, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
+                                0, "DejaVu Sans"));
         const Pixels shot = Pixels::OfWindow(page.link.Handle());
         const RECT link = shot.BoundsOf(kLinkBlue);
         onLink_ = ClientToScreenPoint(page.link.Handle(),
@@ -44,9 +44,9 @@ public:
         MoveWindow(page_.wrap.Handle(), wrapPlace_.left, wrapPlace_.top,
                    wrapPlace_.right - wrapPlace_.left + grow, wrapPlace_.bottom - wrapPlace_.top,
                    TRUE);
-        SendMessageA(page_.wrap.Handle(), WM_SETFONT,
-                     reinterpret_cast<WPARAM>(i % 2 ? font_.Get() : GetStockObject(DEFAULT_GUI_FONT)),
-                     TRUE);
+        SendMessageA(
+            page_.wrap.Handle(), WM_SETFONT,
+            reinterpret_cast<WPARAM>(i % 2 ? font_.Get() : GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         SetWindowTextA(page_.subtitle.Handle(),
                        i % 2 ? kSubtitleMarkup.c_str() : "<b>제거</b> <a msg='x'>링크</a>");
         page_.centred.SetBackgroundColor(RGB(i & 0xFF, 200, 100));

@@ -22,9 +22,9 @@ HWND TestHost() {
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = kHostClass;
         RegisterClassA(&windowClass);
-        HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kHostClass, "label test", WS_POPUP, 0,
-                                      0, 480, 330, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                      nullptr);
+        HWND window =
+            CreateWindowExA(WS_EX_CONTROLPARENT, kHostClass, "label test", WS_POPUP, 0, 0, 480, 330,
+                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
         return window;
     }();

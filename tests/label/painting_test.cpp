@@ -78,13 +78,29 @@ struct Recording {
 
 int CALLBACK CollectRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
     auto* recording = reinterpret_cast<Recording*>(data);
-    static const std::set<DWORD> kState = {
-        EMR_HEADER,        EMR_EOF,          EMR_SAVEDC,        EMR_RESTOREDC,
-        EMR_SELECTOBJECT,  EMR_DELETEOBJECT, EMR_SETBKMODE,     EMR_SETBKCOLOR,
-        EMR_SETTEXTCOLOR,  EMR_SETTEXTALIGN, EMR_SETMAPMODE,    EMR_SETROP2,
-        EMR_SETSTRETCHBLTMODE, EMR_SETPOLYFILLMODE, EMR_SETBRUSHORGEX, EMR_MOVETOEX,
-        EMR_SETVIEWPORTORGEX, EMR_SETWINDOWORGEX, EMR_SETICMMODE, EMR_SETLAYOUT,
-        EMR_SETMITERLIMIT, EMR_SETARCDIRECTION, EMR_SETMAPPERFLAGS};
+    static const std::set<DWORD> kState = {EMR_HEADER,
+                                           EMR_EOF,
+                                           EMR_SAVEDC,
+                                           EMR_RESTOREDC,
+                                           EMR_SELECTOBJECT,
+                                           EMR_DELETEOBJECT,
+                                           EMR_SETBKMODE,
+                                           EMR_SETBKCOLOR,
+                                           EMR_SETTEXTCOLOR,
+                                           EMR_SETTEXTALIGN,
+                                           EMR_SETMAPMODE,
+                                           EMR_SETROP2,
+                                           EMR_SETSTRETCHBLTMODE,
+                                           EMR_SETPOLYFILLMODE,
+                                           EMR_SETBRUSHORGEX,
+                                           EMR_MOVETOEX,
+                                           EMR_SETVIEWPORTORGEX,
+                                           EMR_SETWINDOWORGEX,
+                                           EMR_SETICMMODE,
+                                           EMR_SETLAYOUT,
+                                           EMR_SETMITERLIMIT,
+                                           EMR_SETARCDIRECTION,
+                                           EMR_SETMAPPERFLAGS};
     if (record->iType == EMR_BITBLT) {
         recording->transfers.push_back(*reinterpret_cast<const EMRBITBLT*>(record));
         recording->drawingRecords.push_back(record->iType);
@@ -147,10 +163,14 @@ TEST_F(Painting, PaintingIsOneBlockTransferOfTheComposition) {
         const RECT shownInk = onScreen.BoundsOfAllBut(background);
         ASSERT_FALSE(IsEmpty(playedInk)) << "the markup is part of the one transfer";
         EXPECT_TRUE(Contains(markupArea, playedInk)) << Describe(playedInk);
-        EXPECT_LE(std::abs(playedInk.left - shownInk.left), 1) << Describe(playedInk) << Describe(shownInk);
-        EXPECT_LE(std::abs(playedInk.top - shownInk.top), 1) << Describe(playedInk) << Describe(shownInk);
-        EXPECT_LE(std::abs(playedInk.right - shownInk.right), 1) << Describe(playedInk) << Describe(shownInk);
-        EXPECT_LE(std::abs(playedInk.bottom - shownInk.bottom), 1) << Describe(playedInk) << Describe(shownInk);
+        EXPECT_LE(std::abs(playedInk.left - shownInk.left), 1)
+            << Describe(playedInk) << Describe(shownInk);
+        EXPECT_LE(std::abs(playedInk.top - shownInk.top), 1)
+            << Describe(playedInk) << Describe(shownInk);
+        EXPECT_LE(std::abs(playedInk.right - shownInk.right), 1)
+            << Describe(playedInk) << Describe(shownInk);
+        EXPECT_LE(std::abs(playedInk.bottom - shownInk.bottom), 1)
+            << Describe(playedInk) << Describe(shownInk);
         SelectObject(canvas, previous);
         DeleteObject(bitmap);
         DeleteDC(canvas);

@@ -148,14 +148,16 @@ TEST_F(Pointer, ADisabledLabelIsEmbossed) {
     // copy covers it in place, the highlight copy shows one pixel down and
     // right of it wherever the shadow copy leaves the background.
     auto fullInk = [&](int x, int y) {
-        return enabled.Inside(x, y) && (enabled.At(x, y) == kBlack || enabled.At(x, y) == kLinkBlue);
+        return enabled.Inside(x, y) &&
+               (enabled.At(x, y) == kBlack || enabled.At(x, y) == kLinkBlue);
     };
     int full = 0;
     int highlightsShown = 0;
     int faults = 0;
     std::string first;
     auto fault = [&](const char* what, int x, int y) {
-        if (faults++ == 0) first = std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y);
+        if (faults++ == 0)
+            first = std::string(what) + " at " + std::to_string(x) + "," + std::to_string(y);
     };
     for (int y = 0; y < enabled.Height(); ++y) {
         for (int x = 0; x < enabled.Width(); ++x) {
@@ -164,7 +166,8 @@ TEST_F(Pointer, ADisabledLabelIsEmbossed) {
                 if (disabled.At(x, y) != shadow) fault("ink not in the shadow colour", x, y);
                 if (enabled.Inside(x + 1, y + 1) && enabled.At(x + 1, y + 1) == face) {
                     ++highlightsShown;
-                    if (disabled.At(x + 1, y + 1) != highlight) fault("no highlight below", x + 1, y + 1);
+                    if (disabled.At(x + 1, y + 1) != highlight)
+                        fault("no highlight below", x + 1, y + 1);
                 }
             }
             if (disabled.At(x, y) == highlight && !fullInk(x - 1, y - 1)) {

@@ -84,8 +84,7 @@ int Pixels::Differences(const Pixels& other) const {
 }
 
 RECT Pixels::BoundsOfDifferences(const Pixels& other) const {
-    return BoundsWhere(width_, height_,
-                       [&](int x, int y) { return At(x, y) != other.At(x, y); });
+    return BoundsWhere(width_, height_, [&](int x, int y) { return At(x, y) != other.At(x, y); });
 }
 
 bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
