@@ -143,8 +143,8 @@ int MarkupRenderer::ParseCount(const std::string& attributes) const {
 void MarkupRenderer::AddHotArea(int left, int top, int right, int bottom) {
     const TextStyle& style = pass_.style;
     if (style.linkKind == 0) return;
-    hotAreas_.push_back(
-        HotArea{RECT{left, top, right, bottom}, style.linkKind, pass_.linkCounter, style.linkTarget});
+    hotAreas_.push_back(HotArea{RECT{left, top, right, bottom}, style.linkKind, pass_.linkCounter,
+                                style.linkTarget});
 }
 
 }  // namespace richtext

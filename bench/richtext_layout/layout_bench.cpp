@@ -22,10 +22,10 @@ constexpr int kWarmUps = 2;
 constexpr int kRuns = 9;
 
 std::string Paragraph(int words) {
-    static const char* const kWords[] = {"removal", "of",     "the",     "components,", "which",
-                                         "the",     "wizard", "found",   "installed",   "on",
-                                         "this",    "system", "-",       "pick",        "some",
-                                         "or",      "all",    "of",      "them;",       "then"};
+    static const char* const kWords[] = {"removal", "of",     "the",   "components,", "which",
+                                         "the",     "wizard", "found", "installed",   "on",
+                                         "this",    "system", "-",     "pick",        "some",
+                                         "or",      "all",    "of",    "them;",       "then"};
     std::string text;
     for (int i = 0; i < words; ++i) {
         if (i) text += ' ';
@@ -44,7 +44,8 @@ double MedianMilliseconds(const std::function<void()>& work) {
         QueryPerformanceCounter(&start);
         work();
         QueryPerformanceCounter(&end);
-        times.push_back(1000.0 * double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart));
+        times.push_back(1000.0 * double(end.QuadPart - start.QuadPart) /
+                        double(frequency.QuadPart));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -85,8 +86,8 @@ struct Figures {
 Figures Run(HDC dc, const std::string& text) {
     Figures figures{};
     richtext::MarkupRenderer renderer;
-    renderer.SetStyleRule("body", "font-size: " + std::to_string(kFontSize) +
-                                      "px; font-family: " + kFace);
+    renderer.SetStyleRule("body",
+                          "font-size: " + std::to_string(kFontSize) + "px; font-family: " + kFace);
     renderer.SetMaxWidth(kWidth);
     figures.renderer = MedianMilliseconds([&] {
         SIZE size{};
@@ -125,8 +126,8 @@ int main() {
     Canvas canvas(kWidth + 2, 8000);
     std::printf("paragraph wrapped at %d px, %s %d px, median of %d runs after %d warm-ups\n",
                 kWidth, kFace, kFontSize, kRuns, kWarmUps);
-    std::printf("%7s %7s %12s %14s %16s %8s %12s\n", "words", "bytes", "renderer ms",
-                "DrawText ms", "DrawText-only ms", "ratio", "height r/dt");
+    std::printf("%7s %7s %12s %14s %16s %8s %12s\n", "words", "bytes", "renderer ms", "DrawText ms",
+                "DrawText-only ms", "ratio", "height r/dt");
     const int sizes[] = {200, 400, 800, 1600};
     Figures previous{};
     for (int i = 0; i < 4; ++i) {

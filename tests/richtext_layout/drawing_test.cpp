@@ -62,8 +62,8 @@ TEST_F(Drawing, InkStaysInsideTheMeasuredRectangle) {
         RECT rect = MeasureAndDraw(c.markup, 41, 27);
         RECT ink = canvas.BoundsOfAllBut(kWhite);
         EXPECT_FALSE(IsEmpty(ink)) << c.markup;
-        EXPECT_TRUE(Inside(ink, rect)) << c.markup << ": ink " << Describe(ink) << " rect "
-                                       << Describe(rect);
+        EXPECT_TRUE(Inside(ink, rect))
+            << c.markup << ": ink " << Describe(ink) << " rect " << Describe(rect);
     }
 }
 
@@ -76,8 +76,7 @@ TEST_F(Drawing, ColoursOfFontTagsAndStyleRulesAppear) {
         const char* text;
         COLORREF colour;
     };
-    const Piece pieces[] = {
-        {"RR", kRed}, {"BB", kBlue}, {"GG", kGreen}, {"TT", RGB(0, 128, 128)}};
+    const Piece pieces[] = {{"RR", kRed}, {"BB", kBlue}, {"GG", kGreen}, {"TT", RGB(0, 128, 128)}};
     FontProbe bold(canvas.Dc(), kFace, 30, 800);
     RECT rect = MeasureAndDraw(markup, 10, 10);
     int x = rect.left;
@@ -111,8 +110,8 @@ TEST_F(Drawing, JustifiedLinesSpanTheFullWidthAcrossFonts) {
     for (int i = 0; i < 4; ++i) {
         words += "alpha <b>beta gamma</b> delta <font size=26>epsilon zeta</font> eta theta ";
     }
-    const std::string markup = "<justify><font bkgnd=#00ff00>" + words +
-                               "<br>ended by a break " + words + "</font></justify>";
+    const std::string markup = "<justify><font bkgnd=#00ff00>" + words + "<br>ended by a break " +
+                               words + "</font></justify>";
     renderer.SetMaxWidth(330);
     RECT rect = MeasureAndDraw(markup, 0, 0);
     const int available = rect.right - rect.left;
@@ -138,7 +137,8 @@ TEST_F(Drawing, JustifiedLinesSpanTheFullWidthAcrossFonts) {
         } else {
             ++unstretched;
             // Both end in "theta ": the recorded width counts the blank, the drawing leaves it.
-            EXPECT_EQ(end - first, line.lineWidth - body.Width(" ")) << "last line of a paragraph " << i;
+            EXPECT_EQ(end - first, line.lineWidth - body.Width(" "))
+                << "last line of a paragraph " << i;
             EXPECT_LT(line.lineWidth, available - 8) << "line " << i << " must show the difference";
         }
     }
@@ -150,7 +150,7 @@ TEST_F(Drawing, AlignedLinesKeepTheirTrailingBlankInTheirWidth) {
     FontProbe body(canvas.Dc(), kFace, kBodySize);
     struct Case {
         const char* markup;
-        const char* piece;  // what is drawn of the aligned line
+        const char* piece;     // what is drawn of the aligned line
         const char* recorded;  // what its recorded width counts
         int align;
     };
@@ -231,8 +231,9 @@ TEST_F(Drawing, VerticalAlignmentTagsPlaceSmallTextInATallLine) {
     };
     for (const Case& c : cases) {
         canvas.Clear(kWhite);
-        const std::string markup = std::string("<font size=40>X</font><font size=12 bkgnd=#00ff00><") +
-                                   c.tag + ">s</" + c.tag + "></font>";
+        const std::string markup =
+            std::string("<font size=40>X</font><font size=12 bkgnd=#00ff00><") + c.tag + ">s</" +
+            c.tag + "></font>";
         RECT rect = MeasureAndDraw(markup, 5, 5);
         ASSERT_EQ(rect.bottom - rect.top, lineHeight + 1) << c.tag;
         RECT box = canvas.BoundsOf(kGreen);
