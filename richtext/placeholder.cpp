@@ -1,1 +1,0 @@
-// The renderer library starts empty; its sources join it as they are written.

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "richtext/scanner.h"
+
+TEST(Scanner, Placeholder) {}
