@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "richtext/bitmap_effects.h"
 #include "tests/richtext_effects/canvas.h"
 
@@ -77,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Extents, GradientBands,
                          ::testing::Values(GradientCase{32, true}, GradientCase{64, true},
                                            GradientCase{100, true}, GradientCase{7, true},
                                            GradientCase{1, true}, GradientCase{32, false},
-                                           GradientCase{130, false}, GradientCase{5, false}));
+                                           GradientCase{130, false}, GradientCase{5, false}),
+                         [](const ::testing::TestParamInfo<GradientCase>& info) {
+                             return std::string(info.param.horizontal ? "Horizontal" : "Vertical") +
+                                    std::to_string(info.param.extent);
+                         });
 
 TEST(Gradient, ThirtyTwoPixelsShowOnlyTheOddBandsAndEndShortOfTheTarget) {
     Canvas canvas(32, 4, kBackground);
@@ -134,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Styles, SplitGradients,
                          ::testing::Values(SplitCase{3, true, kFrom, kTo, kTo, kFrom},
                                            SplitCase{4, false, kFrom, kTo, kTo, kFrom},
                                            SplitCase{5, true, kFrom, kMid, kMid, kTo},
-                                           SplitCase{6, false, kFrom, kMid, kMid, kTo}));
+                                           SplitCase{6, false, kFrom, kMid, kMid, kTo}),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                             return "Style" + std::to_string(info.param.style);
+                         });
 
 TEST(SolidFill, StyleZeroAndEveryStyleOutsideTheTableFillWithColourOne) {
     BitmapEffects effects;

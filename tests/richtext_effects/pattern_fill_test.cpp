@@ -297,7 +297,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FillSafety,
                                            FillSize{0, 5}, FillSize{5, 0}, FillSize{1, 2},
                                            FillSize{2, 1}, FillSize{5, 1}, FillSize{7, 3},
                                            FillSize{40000, 3}, FillSize{3, 40000},
-                                           FillSize{33000, 33}));
+                                           FillSize{33000, 33}),
+                         [](const ::testing::TestParamInfo<FillSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST(PatternFill, InvertedOrNegativeRectanglesDrawNothing) {
     Canvas canvas(20, 20, RGB(1, 2, 3));
