@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "richtext/pixel_math.h"
 #include "richtext/scanner.h"
 #include "richtext/table_scan.h"
 
@@ -14,14 +15,6 @@ constexpr int kDoubleBorder = 6;
 constexpr std::size_t kRowCloseLength = 5;  // "</tr>"
 // A double border takes three pixels on each side: two lines and the gap.
 constexpr int kDoubleBorderInset = 3;
-
-// Sums of widths, spacings and borders stay far inside the int range, whatever
-// sizes a markup asks for; GDI draws nothing that far out anyway.
-constexpr long long kPixelLimit = 1LL << 28;
-
-int Pixels(long long value) {
-    return static_cast<int>(std::clamp(value, -kPixelLimit, kPixelLimit));
-}
 
 // The attribute text of the tag that opens text, and pos just after that tag.
 std::string OpeningTagAttributes(std::string_view text, std::size_t& pos) {
@@ -105,10 +98,10 @@ void SizeColumns(TableLayout& layout) {
         if (sum >= cell.outerWidth) continue;
         const long long diff = cell.outerWidth - sum;
         for (int c = p.column; c < p.column + p.span; ++c) {
-            layout.columnWidths[c] = Pixels(layout.columnWidths[c] + diff / p.span);
+            layout.columnWidths[c] = ClampedPixels(layout.columnWidths[c] + diff / p.span);
         }
         int& last = layout.columnWidths[p.column + p.span - 1];
-        last = Pixels(last + diff % p.span);
+        last = ClampedPixels(last + diff % p.span);
     }
 }
 
@@ -121,10 +114,10 @@ void SizeRows(TableLayout& layout) {
         if (total >= cell.outerHeight) continue;
         const long long diff = cell.outerHeight - total;
         for (int r = p.row; r < p.row + p.span; ++r) {
-            layout.rowHeights[r] = Pixels(layout.rowHeights[r] + diff / p.span);
+            layout.rowHeights[r] = ClampedPixels(layout.rowHeights[r] + diff / p.span);
         }
         int& first = layout.rowHeights[p.row];
-        first = Pixels(first + diff % p.span);
+        first = ClampedPixels(first + diff % p.span);
     }
 }
 
@@ -137,7 +130,7 @@ void StretchFlexibleColumns(TableLayout& layout, long long& tableWidth, int avai
     for (int c = 0; c < layout.ColumnCount() && flexible > 0; ++c) {
         if (layout.columnFixed[c]) continue;
         const long long share = extra / flexible;
-        layout.columnWidths[c] = Pixels(layout.columnWidths[c] + share);
+        layout.columnWidths[c] = ClampedPixels(layout.columnWidths[c] + share);
         extra -= share;
         tableWidth += share;
         --flexible;
@@ -156,8 +149,8 @@ RECT CellRectangle(const TableLayout& layout, const RECT& inner, int spacing, in
     const long long right = left + Sum(layout.columnWidths, column, colSpan) + (colSpan - 1) * step;
     const long long bottom = top + Sum(layout.rowHeights, row, rowSpan) + (rowSpan - 1) * step;
     // A cell that spans nothing has no area.
-    return RECT{Pixels(left), Pixels(top), Pixels(std::max(right, left)),
-                Pixels(std::max(bottom, top))};
+    return RECT{ClampedPixels(left), ClampedPixels(top), ClampedPixels(std::max(right, left)),
+                ClampedPixels(std::max(bottom, top))};
 }
 
 void MarkCovered(TableLayout& layout, int row, int column, int colSpan, int rowSpan) {
@@ -171,8 +164,8 @@ void MarkCovered(TableLayout& layout, int row, int column, int colSpan, int rowS
 }
 
 RECT Inset(const RECT& rect, long long by) {
-    return RECT{Pixels(rect.left + by), Pixels(rect.top + by), Pixels(rect.right - by),
-                Pixels(rect.bottom - by)};
+    return RECT{ClampedPixels(rect.left + by), ClampedPixels(rect.top + by),
+                ClampedPixels(rect.right - by), ClampedPixels(rect.bottom - by)};
 }
 
 }  // namespace
@@ -208,14 +201,15 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
             Sum(layout.columnWidths, 0, columns) + Gaps(columns, style.cellSpacing) + border;
         const long long height =
             Sum(layout.rowHeights, 0, rows) + Gaps(rows, style.cellSpacing) + border;
-        const int available = Pixels(1LL * rect.right - rect.left);
+        const int available = ClampedPixels(1LL * rect.right - rect.left);
         if (width < available) StretchFlexibleColumns(layout, width, available);
         long long left = rect.left;
         if (width < available) {
             if (style.align == 1) left = rect.left + (available - width) / 2;
             if (style.align == 2) left = rect.right - width;
         }
-        tableRect = RECT{Pixels(left), rect.top, Pixels(left + width), Pixels(rect.top + height)};
+        tableRect = RECT{ClampedPixels(left), rect.top, ClampedPixels(left + width),
+                         ClampedPixels(rect.top + height)};
 
         if (style.backEffect >= 0) {
             host.FillBackground(style.backEffect, tableRect, style.backColor, style.backMidColor,
@@ -249,9 +243,10 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
         SizeColumns(layout);
         SizeRows(layout);
         const long long border = (isDouble ? 6LL : 2LL) * style.borderWidth;
-        size.cx = Pixels(Sum(layout.columnWidths, 0, columns) + Gaps(columns, style.cellSpacing) +
-                         border);
-        size.cy = Pixels(Sum(layout.rowHeights, 0, rows) + Gaps(rows, style.cellSpacing) + border);
+        size.cx = ClampedPixels(Sum(layout.columnWidths, 0, columns) +
+                                Gaps(columns, style.cellSpacing) + border);
+        size.cy =
+            ClampedPixels(Sum(layout.rowHeights, 0, rows) + Gaps(rows, style.cellSpacing) + border);
     } else {
         size.cx = tableRect.right - tableRect.left;
         size.cy = tableRect.bottom - tableRect.top;
@@ -331,7 +326,7 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
         slot.contentHeight = 0;
         slot.contentWidth = style.width;
         slot.fixedWidth = style.width > 0 ? 1 : 0;
-        box = RECT{cellRect.left, cellRect.top, Pixels(1LL * cellRect.left + style.width),
+        box = RECT{cellRect.left, cellRect.top, ClampedPixels(1LL * cellRect.left + style.width),
                    cellRect.top};
     } else {
         if (HasArea(cellRect)) {
@@ -347,9 +342,10 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
         }
         box = Inset(cellRect, inset);
         if (style.verticalAlign == 1) {
-            box.top = Pixels(box.top + (1LL * box.bottom - slot.contentHeight - box.top) / 2);
+            box.top =
+                ClampedPixels(box.top + (1LL * box.bottom - slot.contentHeight - box.top) / 2);
         } else if (style.verticalAlign == 2) {
-            box.top = Pixels(1LL * box.bottom - slot.contentHeight);
+            box.top = ClampedPixels(1LL * box.bottom - slot.contentHeight);
         }
     }
 
@@ -373,15 +369,16 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
         }
         contentWidth = std::max<int>(contentWidth, block.cx);
         contentHeight += block.cy;
-        box.top = Pixels(1LL * box.top + block.cy);
+        box.top = ClampedPixels(1LL * box.top + block.cy);
     }
 
     if (measuring) {
         slot.contentWidth = contentWidth;
-        slot.contentHeight = Pixels(contentHeight);
-        slot.outerWidth = Pixels(std::max<long long>(style.width, slot.contentWidth) + 2 * inset);
+        slot.contentHeight = ClampedPixels(contentHeight);
+        slot.outerWidth =
+            ClampedPixels(std::max<long long>(style.width, slot.contentWidth) + 2 * inset);
         slot.outerHeight =
-            Pixels(std::max<long long>(style.height, slot.contentHeight) + 2 * inset);
+            ClampedPixels(std::max<long long>(style.height, slot.contentHeight) + 2 * inset);
     }
 
     CloseScope(host, "td");
