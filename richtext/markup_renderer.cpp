@@ -76,6 +76,7 @@ void MarkupRenderer::Measure(HDC dc, const char* markup, SIZE& size) {
     size = SIZE{0, 0};
     if (storedText_.empty()) return;
     pass_.measuring = 1;
+    tableRecords_.clear();
     SIZE laidOut = RenderText(RECT{0, 0, settings_.maxWidth, 0});
     if (laidOut.cx == 0 && laidOut.cy == 0) storedText_.clear();
     if (settings_.maxWidth != 0 && laidOut.cx > settings_.maxWidth) laidOut.cx = settings_.maxWidth;

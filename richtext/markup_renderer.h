@@ -12,6 +12,7 @@
 #include "richtext/entity_table.h"
 #include "richtext/layout_records.h"
 #include "richtext/style_sheet.h"
+#include "richtext/table_records.h"
 #include "richtext/tag_dictionary.h"
 #include "richtext/text_style.h"
 #include "win/unique_handle.h"
@@ -108,10 +109,15 @@ public:
     const std::vector<LineRecord>& LineRecords() const { return lineRecords_; }
     const std::vector<HotArea>& HotAreas() const { return hotAreas_; }
     const std::vector<AnimationRecord>& AnimationRecords() const { return animationRecords_; }
+    // One record per table of the stored text, in the order of their opening tags.
+    const std::vector<TableLayout>& TableRecords() const { return tableRecords_; }
     int HoverLinkIndex() const { return hoverLinkIndex_; }
     HCURSOR HandCursor() const { return handCursor_; }
 
 private:
+    // The table layout works on the pass through it.
+    friend class RendererTableHost;
+
     // State of the pass that runs; rebuilt by every pass.
     struct PassState {
         int measuring = 1;
@@ -213,6 +219,7 @@ private:
     std::vector<LineRecord> lineRecords_;
     std::vector<AnimationRecord> animationRecords_;
     std::vector<HotArea> hotAreas_;
+    std::vector<TableLayout> tableRecords_;  // written by the measuring pass, kept for drawing
     int hoverLinkIndex_ = -2;
     HCURSOR handCursor_ = nullptr;
     int ownsHandCursor_ = 0;  // a private copy, not the system's shared cursor
