@@ -4,36 +4,16 @@
 #include <string>
 
 #include "fake_table_host.h"
+#include "malformed_markup.h"
 #include "richtext/table_layout.h"
 #include "richtext/table_scan.h"
 
 namespace {
 
+using tables_test::ExpectSoundRecords;
 using tables_test::FakeTableHost;
-
-// Every record is a full grid, and every stored span stays inside it.
-void ExpectSoundRecords(const FakeTableHost& host, const std::string& table) {
-    for (std::size_t t = 0; t < host.records.size(); ++t) {
-        const richtext::TableLayout& layout = host.records[t];
-        const int columns = layout.ColumnCount();
-        const int rows = layout.RowCount();
-        ASSERT_EQ(static_cast<int>(layout.rows.size()), rows) << table;
-        ASSERT_EQ(static_cast<int>(layout.columnFixed.size()), columns) << table;
-        for (int r = 0; r < rows; ++r) {
-            ASSERT_EQ(static_cast<int>(layout.rows[r].size()), columns) << table;
-            for (int c = 0; c < columns; ++c) {
-                const richtext::TableCell& cell = layout.rows[r][c];
-                if (cell.colSpan < 0) {
-                    EXPECT_EQ(cell.rowSpan, -1) << table;
-                    continue;
-                }
-                EXPECT_LE(c + cell.colSpan, columns) << "table " << t << ": " << table;
-                EXPECT_LE(r + cell.rowSpan, rows) << "table " << t << ": " << table;
-                EXPECT_GE(cell.rowSpan, 0) << table;
-            }
-        }
-    }
-}
+using tables_test::NestedTables;
+using tables_test::RandomTable;
 
 void MeasureAndDraw(FakeTableHost& host, const std::string& table) {
     host.MeasureTable(table);
@@ -42,7 +22,7 @@ void MeasureAndDraw(FakeTableHost& host, const std::string& table) {
     EXPECT_EQ(host.counter, measuredTables - 1) << "both passes meet the same tables: " << table;
     EXPECT_EQ(static_cast<int>(host.records.size()), measuredTables) << table;
     EXPECT_TRUE(host.styleStack.empty()) << table;
-    ExpectSoundRecords(host, table);
+    ExpectSoundRecords(host.records, table);
 }
 
 TEST(MalformedTables, MissingClosingTagsEnd) {
@@ -111,19 +91,9 @@ TEST(MalformedTables, ColspanZeroLeavesTheSlotToTheNextCell) {
     MeasureAndDraw(host, "<table><tr><td colspan=-50%>1x1</td><td>2x2</td></tr>");
 }
 
-std::string Nested(int depth, bool closed) {
-    std::string table;
-    for (int i = 0; i < depth; ++i) table += "<table><tr><td>";
-    table += "1x1";
-    if (closed) {
-        for (int i = 0; i < depth; ++i) table += "</td></tr></table>";
-    }
-    return table;
-}
-
 TEST(MalformedTables, HundredNestedTablesEachFillTheirCell) {
     FakeTableHost host;
-    const std::string table = Nested(100, true);
+    const std::string table = NestedTables(100, "1x1", true);
     const SIZE measured = host.MeasureTable(table.substr(0, table.size() - 8));
     ASSERT_EQ(host.records.size(), 100u);
     EXPECT_EQ(measured.cx, 1 + 4 * 100);
@@ -132,47 +102,10 @@ TEST(MalformedTables, HundredNestedTablesEachFillTheirCell) {
         EXPECT_EQ(host.records[k].columnWidths, std::vector<int>({measured.cx - 4 * k})) << k;
     }
 
-    const std::string open = Nested(100, false);
+    const std::string open = NestedTables(100, "1x1", false);
     MeasureAndDraw(host, open);
     EXPECT_EQ(host.records.size(), 100u);
     EXPECT_EQ(host.records[99].rows[0][0].contentWidth, 1);
-}
-
-// Random markup made of the table's own tags, attributes and contents.
-std::string RandomTable(std::mt19937& random) {
-    static const char* pieces[] = {
-        "<table>",
-        "<table border=1>",
-        "<table cellspacing=2 cellpadding=1>",
-        "</table>",
-        "<tr>",
-        "<tr border=2>",
-        "</tr>",
-        "<td>",
-        "<td colspan=2>",
-        "<td rowspan=3>",
-        "<td colspan=0>",
-        "<td rowspan=0>",
-        "<td colspan=40 rowspan=40>",
-        "<td width=7>",
-        "<td valign=bottom height=9>",
-        "</td>",
-        "3x4",
-        "12x1",
-        "text",
-        "<b>",
-        "<",
-        ">",
-        "<<table>",
-        "<tr",
-        "<td",
-        "<table",
-    };
-    std::uniform_int_distribution<int> length(1, 40);
-    std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(pieces)) - 1);
-    std::string table = "<table>";
-    for (int n = length(random); n > 0; --n) table += pieces[piece(random)];
-    return table;
 }
 
 TEST(MalformedTables, RandomMarkupEndsAndStaysInsideTheGrid) {
