@@ -18,6 +18,10 @@
 
 namespace richtext {
 
+struct ImageAttributes;
+struct ImageBox;
+struct ShadowSettings;
+
 // Where the renderer reports something: a window, the message to send it and
 // the lParam to send along. No window means nothing is sent.
 struct WindowMessage {
@@ -106,6 +110,16 @@ public:
     BOOL MouseMove(POINT point);
     void Click(POINT point);
     void ActivateLink(int index);
+
+    // Advances the frames of the animated image strips of the last Measure
+    // (image_tags.cpp); true when a frame changed. A Draw without a new Measure
+    // then shows the new frames.
+    bool TickAnimations();
+    // Tiles a background picture over the rectangle (image_tags.cpp): the
+    // specification names its source, "idres:", "iddll:" or "file:" and its
+    // value. Nothing while disabled.
+    void DrawBackgroundImage(HDC dc, int x, int y, int width, int height,
+                             std::string_view specification);
 
     const RendererSettings& Settings() const { return settings_; }
     const StyleSheet& Styles() const { return styleSheet_; }
@@ -212,6 +226,23 @@ private:
     void PlaceTab(const std::string& attributes, FlowState& flow);
     // Links (links.cpp).
     void ApplyAnchor(const std::string& attributes, FlowState& flow);
+    // Rules and resource strings (rule_and_string_tags.cpp).
+    void PlaceHorizontalRule(const std::string& attributes, FlowState& flow);
+    void PlaceResourceString(const std::string& attributes, FlowState& flow);
+    // Pictures (image_tags.cpp).
+    void PlaceBitmap(const std::string& attributes, FlowState& flow);
+    void PlaceIcon(const std::string& attributes, FlowState& flow);
+    void PlaceImageListImage(const std::string& attributes, FlowState& flow);
+    void PlaceImageListIcon(const ImageAttributes& record, FlowState& flow);
+    void PlaceStripFrame(const ImageAttributes& record, FlowState& flow);
+    ImageAttributes ReadImageAttributes(const std::string& attributes) const;
+    ShadowSettings ImageShadow() const;
+    int ImageEffectFlags(const ImageAttributes& record) const;
+    // Wraps before a picture that does not fit and answers the y of its box.
+    int PlacePictureBox(const ImageBox& box, FlowState& flow);
+    void DrawnPictureArea(const ImageBox& box, int y, const FlowState& flow);
+    void DrawIconPicture(HICON icon, const ImageBox& box, const ImageAttributes& record, int y,
+                         const FlowState& flow);
 
     // Built once by the constructor, in this order.
     TagDictionary tags_;
