@@ -89,6 +89,10 @@ void MarkupRenderer::Draw(HDC dc, const RECT& rect) {
     if (storedText_.empty()) return;
     pass_.measuring = 0;
     pass_.dc = dc;
+    // Each drawing pass records the hot areas anew: a host that draws again and
+    // again without measuring (on every hover change, twice while disabled)
+    // keeps the areas of its latest drawing only.
+    hotAreas_.clear();
     RenderText(rect);
 }
 
