@@ -46,8 +46,10 @@ void RendererTableHost::DrawRectBorder(const RECT& rect, COLORREF light, COLORRE
     renderer_.effects_.DrawRectBorder(renderer_.pass_.dc, rect, light, dark, style, width);
 }
 
-// Pictures are loaded by the image layout, which the renderer does not offer to
-// tables yet: until it does, a table's background image shows nothing.
-void RendererTableHost::DrawBackgroundImage(int, int, int, int, std::string_view) {}
+void RendererTableHost::DrawBackgroundImage(int x, int y, int width, int height,
+                                            std::string_view image) {
+    if (!renderer_.Drawing()) return;
+    renderer_.DrawBackgroundImage(renderer_.pass_.dc, x, y, width, height, image);
+}
 
 }  // namespace richtext

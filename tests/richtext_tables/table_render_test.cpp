@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render_fixture.h"
+#include "tests/support/paths.h"
 
 namespace tables_test {
 namespace {
@@ -135,6 +136,29 @@ TEST_F(TableRender, BgcolorFillsTheTableAndEachCellAgain) {
     const COLORREF inside = canvas.Pixel(r.left + 40, r.top + 31);
     EXPECT_LT(GetRValue(inside), 16) << "the cell's second row is near black";
     EXPECT_GT(GetRValue(beside), 60) << "the table's gradient has gone on";
+}
+
+TEST_F(TableRender, BackgroundImageIsTiledOverTheTableWithoutAFill) {
+    DibCanvas tile(4, 3, RGB(10, 200, 30));
+    SetPixel(tile.Dc(), 0, 0, RGB(250, 5, 90));
+    const std::string path = testing_support::TestFolder() + "\\table_tile.bmp";
+    ASSERT_TRUE(SaveBitmap(tile, path));
+    const std::string markup =
+        "<table background='file:" + path + "'><tr><td width=30 height=20></td></tr></table>";
+    const RECT rect = DrawExact(markup, 10, 10);
+    const COLORREF corner = RGB(250, 5, 90), ground = RGB(10, 200, 30);
+    EXPECT_EQ(canvas.Pixel(rect.left, rect.top), corner);
+    EXPECT_EQ(canvas.Pixel(rect.left + 1, rect.top), ground);
+    EXPECT_EQ(canvas.Pixel(rect.left + 4, rect.top + 3), corner) << "tiled from the corner";
+    EXPECT_EQ(canvas.Pixel(rect.right - 1, rect.bottom - 1), ground);
+    EXPECT_EQ(canvas.Pixel(rect.right, rect.bottom), kWhite) << "cut at the table's edges";
+
+    canvas.Clear(kWhite);
+    DrawExact("<table bgcolor=#0000ff background='file:" + path +
+                  "'><tr><td width=30 height=20></td></tr></table>",
+              10, 10);
+    EXPECT_EQ(canvas.Count(corner), 0) << "a fill takes the image's place";
+    DeleteFileA(path.c_str());
 }
 
 TEST_F(TableRender, FlexibleColumnsTakeTheSpareWidth) {
