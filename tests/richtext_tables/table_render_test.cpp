@@ -264,6 +264,23 @@ TEST_F(TableRender, TheBodyRuleWinsOverTheCellRule) {
     EXPECT_GT(canvas.Count(kBlack), 0);
 }
 
+TEST_F(TableRender, CellWithAWidthWrapsItsTextWhenTheRendererWraps) {
+    FontProbe body = Body();
+    ASSERT_GT(body.Width("aaa bbb"), 60);
+    ASSERT_LE(body.Width("aaa"), 60);
+    renderer.SetMaxWidth(400);
+    const RECT rect = DrawExact(
+        "<table cellpadding=0><tr><td width=60>aaa bbb ccc</td><td>x</td></tr></table>", 10, 10);
+    const int lineHeight = body.LineHeight("aaa");
+    EXPECT_EQ(Slot(0, 0).contentHeight, 3 * lineHeight);
+    EXPECT_EQ(Slot(0, 1).contentHeight, lineHeight) << "no width: measured without wrapping";
+    EXPECT_EQ(rect.bottom - rect.top, 3 * lineHeight);
+    int first = 0, end = 0;
+    canvas.RowInk(rect.top + 2 * lineHeight + lineHeight / 2, kWhite, first, end);
+    EXPECT_LT(first, end) << "the third line is drawn";
+    EXPECT_LE(end, rect.left + 60);
+}
+
 TEST_F(TableRender, TablesStackBetweenTheTextAroundThem) {
     FontProbe body = Body();
     const std::string markup =
