@@ -23,11 +23,6 @@ std::string OpeningTagAttributes(std::string_view text, std::size_t& pos) {
     return SplitTagName(run.tag);
 }
 
-std::size_t Next(std::string_view text, std::size_t pos, std::string_view name) {
-    FindTag(text, pos, name);
-    return pos;
-}
-
 void OpenScope(TableHost& host, const char* scope) {
     host.CurrentStyle().tagName = scope;
     host.OpenCloseScope(false);
@@ -272,8 +267,8 @@ void LayoutTableRow(TableHost& host, std::string_view row, const RECT& inner, Ta
     const int rows = layout.RowCount();
     int slot = 0;
     while (rowIndex >= 0 && rowIndex < rows && pos < row.size()) {
-        const std::size_t rowClose = Next(row, pos, "/tr");
-        const std::size_t cellStart = Next(row, pos, "td");
+        const std::size_t rowClose = NextTag(row, pos, "/tr");
+        const std::size_t cellStart = NextTag(row, pos, "td");
         if (cellStart >= rowClose) break;
         std::vector<TableCell>& slots = layout.rows[rowIndex];
         while (slot < columns && slots[slot].colSpan < 0) ++slot;
@@ -352,8 +347,8 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
     long long contentHeight = 0;
     int contentWidth = slot.contentWidth;
     while (pos < cell.size()) {
-        const std::size_t cellClose = Next(cell, pos, "/td");
-        const std::size_t nested = Next(cell, pos, "table");
+        const std::size_t cellClose = NextTag(cell, pos, "/td");
+        const std::size_t nested = NextTag(cell, pos, "table");
         const std::size_t stop = std::min(cellClose, nested);
         SIZE block{0, 0};
         if (pos < stop) {

@@ -21,12 +21,6 @@ constexpr std::size_t kCellCloseLength = 5;   // "</td>"
 // that no later search can find the tag again.
 constexpr std::size_t kIntoTableClose = 6;
 
-// Index of the next tag of that name at or after pos; the end of text when none.
-std::size_t Next(std::string_view text, std::size_t pos, std::string_view name) {
-    FindTag(text, pos, name);
-    return pos;
-}
-
 std::size_t AtMostEnd(std::string_view text, std::size_t pos) { return std::min(pos, text.size()); }
 
 // After a nested table that starts at tableStart: a position inside its closing tag.
@@ -37,14 +31,19 @@ std::size_t PastNestedTable(std::string_view text, std::size_t tableStart) {
 
 }  // namespace
 
+std::size_t NextTag(std::string_view text, std::size_t pos, std::string_view name) {
+    FindTag(text, pos, name);
+    return pos;
+}
+
 void FindTableEnd(std::string_view text, std::size_t& pos) {
     const std::size_t end = text.size();
     std::size_t opening = AtMostEnd(text, pos + kTableTagLength);
     std::size_t closing = opening;
     int depth = 1;
     while (depth > 0) {
-        opening = Next(text, opening, "table");
-        closing = Next(text, closing, "/table");
+        opening = NextTag(text, opening, "table");
+        closing = NextTag(text, closing, "/table");
         if (opening == end && closing == end) break;
         if (opening < closing) {
             ++depth;
@@ -63,9 +62,9 @@ void FindRowEnd(std::string_view text, std::size_t& pos) {
     std::size_t at = start + kRowTagLength;
     int depth = 1;
     do {
-        const std::size_t opening = Next(text, at, "tr");
-        const std::size_t closing = Next(text, at, "/tr");
-        const std::size_t table = Next(text, at, "table");
+        const std::size_t opening = NextTag(text, at, "tr");
+        const std::size_t closing = NextTag(text, at, "/tr");
+        const std::size_t table = NextTag(text, at, "table");
         if (table < opening && table < closing) {
             at = PastNestedTable(text, table);
         } else if (opening < closing) {
@@ -85,8 +84,8 @@ void FindRowEnd(std::string_view text, std::size_t& pos) {
 void FindCellEnd(std::string_view text, std::size_t& pos) {
     std::size_t at = pos + kCellTagLength;
     for (;;) {
-        const std::size_t closing = Next(text, at, "/td");
-        const std::size_t table = Next(text, at, "table");
+        const std::size_t closing = NextTag(text, at, "/td");
+        const std::size_t table = NextTag(text, at, "table");
         if (table < closing) {
             at = PastNestedTable(text, table);
             continue;
@@ -105,8 +104,8 @@ TableGrid CountTableGrid(std::string_view table, const StyleContext& context) {
         long long sum = 0;
         std::size_t rowClose = pos;
         for (;;) {
-            rowClose = Next(table, pos, "/tr");
-            const std::size_t cell = Next(table, pos, "td");
+            rowClose = NextTag(table, pos, "/tr");
+            const std::size_t cell = NextTag(table, pos, "td");
             if (cell >= rowClose) break;
             std::size_t at = cell;
             TextRun run = NextTextRun(table, at);

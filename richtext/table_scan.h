@@ -11,6 +11,9 @@
 // routine ends, whatever the markup, and never moves pos past the end of text.
 namespace richtext {
 
+// Index of the next tag of that name at or after pos; the end of text when none.
+std::size_t NextTag(std::string_view text, std::size_t pos, std::string_view name);
+
 // pos at a "table" tag: moves pos to the start of its matching "/table" tag, or
 // to the end of the text when the table is never closed.
 void FindTableEnd(std::string_view text, std::size_t& pos);
