@@ -90,6 +90,25 @@ TEST_F(Drawing, ColoursOfFontTagsAndStyleRulesAppear) {
     }
 }
 
+// The pages' headers: a font tag with face, colour and size around a bold title.
+TEST(PageHeader, TitleInTheFontTagsFaceSizeAndColour) {
+    DibCanvas canvas(500, 100);
+    richtext::MarkupRenderer renderer;
+    const std::string title = "제거할 구성 요소 선택";
+    SIZE size{};
+    renderer.Measure(
+        canvas.Dc(),
+        ("<font face=\"굴림\" color=\"#000080\" size=\"4\"><b>" + title + "</b></font>").c_str(),
+        size);
+    FontProbe expected(canvas.Dc(), "굴림", 14, 800);  // HTML size 4; b doubles the weight
+    EXPECT_EQ(size.cx, expected.Width(title) + 1);
+    EXPECT_EQ(size.cy, expected.LineHeight(title) + 1);
+    const RECT rect{8, 8, 8 + size.cx, 8 + size.cy};
+    renderer.Draw(canvas.Dc(), rect);
+    EXPECT_GT(canvas.Count(RGB(0, 0, 0x80)), 30);
+    EXPECT_TRUE(Inside(canvas.BoundsOfAllBut(kWhite), rect));
+}
+
 TEST_F(Drawing, DisabledRendererDrawsEveryColourInTheDisabledOne) {
     const COLORREF disabled = RGB(200, 0, 200);
     renderer.SetEnabled(0);
