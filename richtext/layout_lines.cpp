@@ -17,11 +17,12 @@ int MarkupRenderer::LineStart(int x) {
         return x;
     }
 
-    if (static_cast<std::size_t>(pass_.lineCount) >= lineRecords_.size()) {
-        // The drawing pass wants a line the measuring pass never stored (the
-        // rectangle is narrower than the measured one, or tab stops moved with
-        // the alignment): it stops here rather than guess the line's height.
-        pass_.linesExhausted = true;
+    pass_.lineStored = static_cast<std::size_t>(pass_.lineCount) < lineRecords_.size();
+    if (!pass_.lineStored) {
+        // A line the measuring pass never stored (the rectangle is narrower than
+        // the measured one, or tab stops moved with the alignment): it is laid
+        // out as an empty record says and nothing of it is drawn, so the text
+        // never spills out of the measured height.
         line = LineRecord{};
         SetTextJustification(pass_.dc, 0, 0);
         return x;
@@ -30,7 +31,8 @@ int MarkupRenderer::LineStart(int x) {
     const RECT& rect = pass_.layoutRect;
     const int available = rect.right - rect.left;
     if (line.percentWidth != 0) {
-        line.lineWidth = ClampedPixels(1LL * line.lineWidth + MulDiv(available, line.percentWidth, 100));
+        line.lineWidth =
+            ClampedPixels(1LL * line.lineWidth + MulDiv(available, line.percentWidth, 100));
     }
     if (line.lineAlign == 3 && line.wrapped) {
         SetTextJustification(pass_.dc, available - line.lineWidth, line.blankCount);

@@ -66,7 +66,7 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         animationRecords_.clear();
     }
     pass_.lineCount = 0;
-    pass_.linesExhausted = false;
+    pass_.lineStored = true;
     pass_.animationCursor = -1;
     pass_.linkCounter = -1;
     pass_.tableCounter = -1;
@@ -76,7 +76,7 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
     const std::string& text = storedText_;
     SIZE total{0, 0};
     std::size_t pos = 0;
-    while (pos < text.size() && !pass_.linesExhausted) {
+    while (pos < text.size()) {
         std::size_t tableStart = pos;
         const bool foundTable = FindTag(text, tableStart, "table");
         if (tableStart > pos) {
@@ -84,14 +84,17 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
             total = Stacked(total, stretch);
             if (!pass_.measuring) rect.top = ClampedPixels(1LL * rect.top + stretch.cy);
         }
-        if (!foundTable || pass_.linesExhausted) break;
+        if (!foundTable) break;
         const std::size_t tableEnd = FindTableEnd(text, tableStart);
-        SIZE table = LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart), rect);
+        SIZE table =
+            LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart), rect);
         total = Stacked(total, table);
         if (!pass_.measuring) rect.top = ClampedPixels(1LL * rect.top + table.cy);
         pos = tableEnd;
     }
 
+    // The line a measuring pass starts after its last one holds nothing.
+    if (pass_.measuring) lineRecords_.resize(pass_.lineCount);
     RestoreDeviceContext();
     return total;
 }
@@ -109,19 +112,19 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
     // without a ">", what the language makes of it: itself, or nothing.
     InterpretTag("body", std::string(), flow);
     std::size_t pos = 0;
-    while (pos < text.size() && !pass_.linesExhausted) {
+    while (pos < text.size()) {
         const std::size_t before = pos;
         TextRun run = NextTextRun(text, pos);
         if (!run.text.empty()) LayOutTextRun(std::move(run.text), flow);
-        if (!run.tag.empty() && !pass_.linesExhausted) {
+        if (!run.tag.empty()) {
             std::string name = std::move(run.tag);
             std::string attributes = SplitTagName(name);
             if (!name.empty()) InterpretTag(name, attributes, flow);
         }
         if (pos <= before) break;
     }
-    if (!pass_.linesExhausted) InterpretTag("/body", std::string(), flow);
-    if (!pass_.linesExhausted && flow.pen.x != flow.lineStartX) {
+    InterpretTag("/body", std::string(), flow);
+    if (flow.pen.x != flow.lineStartX) {
         pass_.line.wrapped = 0;
         NewLine(flow, 1);
     }
@@ -132,7 +135,8 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
     for (int i = flow.firstLine; i < lastLine; ++i) {
         const LineRecord& line = lineRecords_[i];
         if (line.percentWidth == 0) continue;
-        int width = ClampedPixels(1LL * line.lineWidth + MulDiv(line.percentWidth, flow.widest, 100));
+        int width =
+            ClampedPixels(1LL * line.lineWidth + MulDiv(line.percentWidth, flow.widest, 100));
         if (width >= flow.widest) flow.widest = width;
     }
     return SIZE{flow.widest, ClampedPixels(1LL * flow.pen.y - rect.top)};
@@ -140,7 +144,7 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
 
 void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
     run = Transformed(std::move(run), pass_.style.textTransform);
-    while (!run.empty() && !pass_.linesExhausted) {
+    while (!run.empty()) {
         SetTextJustification(pass_.dc, 0, 0);
         const SIZE extent = TextExtent(run);
         const int y = PlaceText(flow.pen.y, extent.cy);
@@ -194,10 +198,12 @@ void MarkupRenderer::DrawPiece(std::string piece, int pieceWidth, int spaceLeft,
     flow.widthLeft -= pieceWidth;
     const SIZE shown = TextExtent(drawn);
     const int x = flow.pen.x;
-    AddHotArea(x, y, x + shown.cx, y + shown.cy);
-    if (!drawn.empty()) TextOutA(dc, x, y, drawn.data(), static_cast<int>(drawn.size()));
+    if (Drawing()) {
+        AddHotArea(x, y, x + shown.cx, y + shown.cy);
+        if (!drawn.empty()) TextOutA(dc, x, y, drawn.data(), static_cast<int>(drawn.size()));
+        if (pass_.style.overline) DrawOverline(x, y, shown.cx);
+    }
     flow.blanksLeft -= CountBlanks(drawn);
-    if (pass_.style.overline) DrawOverline(x, y, shown.cx);
     flow.pen.x = ClampedPixels(1LL * x + shown.cx);
 }
 

@@ -49,7 +49,9 @@ void MarkupRenderer::SetResourceModule(HMODULE module, int owned) {
 
 void MarkupRenderer::SetMultiLine(int on) { settings_.multiLine = on; }
 
-void MarkupRenderer::SetMaxWidth(int pixels) { settings_.maxWidth = pixels; }
+// A negative width (a host's margins wider than its window) wraps nothing, as
+// 0 does, rather than measure to a negative size.
+void MarkupRenderer::SetMaxWidth(int pixels) { settings_.maxWidth = pixels < 0 ? 0 : pixels; }
 
 void MarkupRenderer::SetShadow(int offsetX, int offsetY, unsigned darknessPercent, int soft,
                                int blurWidth, int blurHeight) {
@@ -145,8 +147,8 @@ int MarkupRenderer::ParseCount(const std::string& attributes) const {
 void MarkupRenderer::AddHotArea(int left, int top, int right, int bottom) {
     const TextStyle& style = pass_.style;
     if (style.linkKind == 0) return;
-    hotAreas_.push_back(
-        HotArea{RECT{left, top, right, bottom}, style.linkKind, pass_.linkCounter, style.linkTarget});
+    hotAreas_.push_back(HotArea{RECT{left, top, right, bottom}, style.linkKind, pass_.linkCounter,
+                                style.linkTarget});
 }
 
 }  // namespace richtext

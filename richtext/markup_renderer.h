@@ -87,7 +87,7 @@ public:
     // An owned module is freed by the destructor or when another one is set.
     void SetResourceModule(HMODULE module, int owned);
     void SetMultiLine(int on);
-    void SetMaxWidth(int pixels);
+    void SetMaxWidth(int pixels);  // 0 or less: no wrapping
     void SetShadow(int offsetX, int offsetY, unsigned darknessPercent, int soft, int blurWidth,
                    int blurHeight);
     void SetStyleRule(std::string_view selector, std::string_view declarations);
@@ -152,9 +152,9 @@ private:
         COLORREF entryBackColor = 0;
         int lineCount = 0;
         LineRecord line;  // the current line's record
-        // Drawing pass: set when a line is asked for that the measuring pass did
-        // not store; the pass then draws nothing more.
-        bool linesExhausted = false;
+        // Drawing pass: whether the current line is one the measuring pass
+        // stored. Nothing is drawn on other lines (see LineStart).
+        bool lineStored = true;
         int linkCounter = -1;
         int animationCursor = -1;
         int tableCounter = -1;
@@ -188,7 +188,8 @@ private:
     void AdvanceTab(FlowState& flow, int count);
     int PlaceText(int y, int textHeight);
     int PlaceBox(int y, int boxHeight);
-    bool Drawing() const { return !pass_.measuring && !pass_.linesExhausted; }
+    // Whether this pass puts pixels on the current line.
+    bool Drawing() const { return !pass_.measuring && pass_.lineStored; }
 
     // Fonts and the device context.
     void SelectStyleFont();

@@ -64,7 +64,6 @@ std::string ReadValue(std::string_view text, std::size_t& pos, char separator,
     if (!ExpectChar(text, pos, separator)) return {};
     std::string skipped(terminators);
     skipped += ' ';
-    if (pos >= text.size()) return {};
     const char first = SkipChars(text, pos, skipped);
     if (pos >= text.size()) return {};
     if (first == '"') {

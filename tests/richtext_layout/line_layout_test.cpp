@@ -10,12 +10,8 @@ namespace {
 
 using LineLayout = LayoutTest;
 
-// The stored lines, without the record of the line that would follow the last.
-std::vector<richtext::LineRecord> LaidOutLines(const richtext::MarkupRenderer& renderer,
-                                               int lineCount) {
-    const auto& lines = renderer.LineRecords();
-    return std::vector<richtext::LineRecord>(lines.begin(),
-                                             lines.begin() + std::min<int>(lineCount, lines.size()));
+const std::vector<richtext::LineRecord>& LaidOutLines(const richtext::MarkupRenderer& renderer) {
+    return renderer.LineRecords();
 }
 
 TEST_F(LineLayout, TextLineIsAscentPlusFourPlusDescentHigh) {
@@ -24,7 +20,7 @@ TEST_F(LineLayout, TextLineIsAscentPlusFourPlusDescentHigh) {
     SIZE size = Measure("Hello");
     EXPECT_EQ(size.cx, body.Width("Hello") + 1);
     EXPECT_EQ(size.cy, body.Ascent() + 4 + descent + 1);
-    ASSERT_GE(Lines().size(), 1u);
+    ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].lineWidth, body.Width("Hello"));
     EXPECT_EQ(Lines()[0].lineHeight, body.Ascent() + 4 + descent);
     EXPECT_EQ(Lines()[0].lineDescent, descent);
@@ -59,18 +55,23 @@ TEST_F(LineLayout, LineBreaksAndTheirCounts) {
         int lines;
     };
     const Case cases[] = {
-        {"A<br=3>B", 3 * h + h, 2},  {"A<br 3>B", 2 * h, 2},       {"A<br />B", 2 * h, 2},
-        {"A</br>B", 2 * h, 2},       {"A<br/>B", h, 1},            {"A<br=0>B", 2 * h, 2},
-        {"A<br=-4>B", 4 * h + h, 2},  // a sign is ignored     {"A<br=2>", 2 * h, 1},        {"A<br><br>B", h + empty + h, 3},
-        {"<br>", empty, 1},          {"<br=3>", 3 * empty, 1},     {"A<br=3><br>B", 3 * h + empty + h, 3},
+        {"A<br=3>B", 3 * h + h, 2},
+        {"A<br 3>B", 2 * h, 2},
+        {"A<br />B", 2 * h, 2},
+        {"A</br>B", 2 * h, 2},
+        {"A<br/>B", h, 1},
+        {"A<br=0>B", 2 * h, 2},
+        {"A<br=-4>B", 4 * h + h, 2},  // a sign is ignored     {"A<br=2>", 2 * h, 1}, {"A<br><br>B",
+                                      // h + empty + h, 3},
+        {"<br>", empty, 1},
+        {"<br=3>", 3 * empty, 1},
+        {"A<br=3><br>B", 3 * h + empty + h, 3},
         {"A<br=0x2>B", 2 * h + h, 2},
     };
     for (const Case& c : cases) {
         SIZE size = Measure(c.markup);
         EXPECT_EQ(size.cy, c.height + 1) << c.markup;
-        int stored = 0;
-        for (const richtext::LineRecord& line : Lines()) stored += line.lineHeight != 0;
-        EXPECT_EQ(stored, c.lines) << c.markup;
+        EXPECT_EQ(Lines().size(), static_cast<std::size_t>(c.lines)) << c.markup;
     }
 }
 
@@ -91,7 +92,8 @@ TEST_F(LineLayout, WrapsAfterTheLastBreakCharacterThatFits) {
         std::vector<std::string> lines;  // the text of each line as laid out
     };
     const std::vector<Case> cases = {
-        {"word word word word word", body.Width("word word") + 2,
+        {"word word word word word",
+         body.Width("word word") + 2,
          {"word word", "word word", "word"}},
         // A comma or hyphen stays at the end of its line, a blank goes.
         {"one,two,three", body.Width("one,two") + 1, {"one,two,", "three"}},
@@ -105,7 +107,7 @@ TEST_F(LineLayout, WrapsAfterTheLastBreakCharacterThatFits) {
     for (const Case& c : cases) {
         renderer.SetMaxWidth(c.maxWidth);
         SIZE size = Measure(c.markup);
-        const auto lines = LaidOutLines(renderer, static_cast<int>(c.lines.size()));
+        const auto lines = LaidOutLines(renderer);
         ASSERT_EQ(lines.size(), c.lines.size()) << c.markup;
         int widest = 0, height = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -128,7 +130,7 @@ TEST_F(LineLayout, WordWiderThanTheLineIsCutWhereItStopsFitting) {
     renderer.SetMaxWidth(three + 1);
 
     Measure("mmmmmmmmmm");
-    auto lines = LaidOutLines(renderer, 4);
+    auto lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 4u);
     const int expected[] = {three, three, three, body.Width("m")};
     for (int i = 0; i < 4; ++i) {
@@ -138,7 +140,7 @@ TEST_F(LineLayout, WordWiderThanTheLineIsCutWhereItStopsFitting) {
 
     // After other content the word first moves to a line of its own.
     Measure("<b>ab</b>mmmmmmmmmm");
-    lines = LaidOutLines(renderer, 5);
+    lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].lineWidth, bold.Width("ab"));
     EXPECT_EQ(lines[1].lineWidth, three);
@@ -147,7 +149,7 @@ TEST_F(LineLayout, WordWiderThanTheLineIsCutWhereItStopsFitting) {
     // Even a line too narrow for one character takes one.
     renderer.SetMaxWidth(1);
     Measure("xyz");
-    lines = LaidOutLines(renderer, 3);
+    lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].lineWidth, body.Width("x"));
     EXPECT_EQ(lines[2].lineWidth, body.Width("z"));
@@ -163,7 +165,7 @@ TEST_F(LineLayout, KoreanWordIsCutBetweenCharacters) {
     ASSERT_LT(body.Width("\xB0"), two) << "half a character would fit: the test must see it";
     renderer.SetMaxWidth(two + 1);
     Measure(word);
-    auto lines = LaidOutLines(renderer, 3);
+    auto lines = LaidOutLines(renderer);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].lineWidth, two);
     EXPECT_EQ(lines[1].lineWidth, body.Width("다라"));
@@ -191,16 +193,18 @@ TEST_F(LineLayout, TabsMoveToTheNextStopFromTheLeftEdge) {
         int stop;
     };
     const Case cases[] = {
-        {0, "<t>", 32},   {10, "<t>", 32},  {32, "<t>", 64},     {31, "<t>", 32},
-        {33, "<t>", 64},  {10, "<t=3>", 96}, {0, "<t=2>", 64},   {0, "<t=0>", 32},
-        {10, "<t><t>", 64}, {32, "</t>", 64}, {10, "\t", 32},
+        {0, "<t>", 32},     {10, "<t>", 32},   {32, "<t>", 64},  {31, "<t>", 32},
+        {33, "<t>", 64},    {10, "<t=3>", 96}, {0, "<t=2>", 64}, {0, "<t=0>", 32},
+        {10, "<t><t>", 64}, {32, "</t>", 64},  {10, "\t", 32},
     };
     for (const Case& c : cases) {
         int size = kBodySize;
         std::string text;
-        if (c.before != 0) ASSERT_TRUE(FindTextOfWidth(canvas.Dc(), c.before, size, text)) << c.before;
-        renderer.SetStyleRule("body", "font-size: " + std::to_string(size) + "px; font-family: " +
-                                          kFace);
+        if (c.before != 0) {
+            ASSERT_TRUE(FindTextOfWidth(canvas.Dc(), c.before, size, text)) << c.before;
+        }
+        renderer.SetStyleRule("body",
+                              "font-size: " + std::to_string(size) + "px; font-family: " + kFace);
         Measure(text + c.tab);
         ASSERT_GE(Lines().size(), 1u);
         EXPECT_EQ(Lines()[0].lineWidth, c.stop) << c.before << " pixels, then " << c.tab;
@@ -213,16 +217,13 @@ TEST_F(LineLayout, TheLastItemPlacedSetsTheLineAlignment) {
         std::vector<int> aligns;
     };
     const std::vector<Case> cases = {
-        {"left <center>middle</center> end", {0}},
-        {"<center>only</center>", {1}},
-        {"text <right>right</right>", {2}},
-        {"<right>right</right><br>left", {2, 0}},
-        {"<justify>a b</justify>", {3}},
-        {"<center><left>in</left></center>", {0}},
+        {"left <center>middle</center> end", {0}}, {"<center>only</center>", {1}},
+        {"text <right>right</right>", {2}},        {"<right>right</right><br>left", {2, 0}},
+        {"<justify>a b</justify>", {3}},           {"<center><left>in</left></center>", {0}},
     };
     for (const Case& c : cases) {
         Measure(c.markup);
-        const auto lines = LaidOutLines(renderer, static_cast<int>(c.aligns.size()));
+        const auto lines = LaidOutLines(renderer);
         ASSERT_EQ(lines.size(), c.aligns.size()) << c.markup;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].lineAlign, c.aligns[i]) << c.markup << " line " << i;

@@ -37,8 +37,11 @@ TEST(RendererSettings, ShadowDarknessIsClampedAndGivesTheGrey) {
         unsigned char stored;
         COLORREF colour;
     };
-    const Case cases[] = {{0, 0, 0xFFFFFF}, {50, 50, 0x808080}, {100, 100, 0x000000},
-                          {250, 100, 0x000000}, {25, 25, 0xBFBFBF}};
+    const Case cases[] = {{0, 0, 0xFFFFFF},
+                          {50, 50, 0x808080},
+                          {100, 100, 0x000000},
+                          {250, 100, 0x000000},
+                          {25, 25, 0xBFBFBF}};
     for (const Case& c : cases) {
         richtext::MarkupRenderer renderer;
         renderer.SetShadow(1, 2, c.darkness, 0, 3, 5);
@@ -244,7 +247,7 @@ TEST_F(MarkupLanguage, MultiLineTurnsLineFeedsAndTabsIntoBreaksAndStops) {
     ASSERT_LT(body.Width("a"), 32);
 
     SIZE on = Measure("one\r\ntwo");
-    ASSERT_EQ(Lines().size(), 2u + 1u) << "two lines and the next one's start";
+    ASSERT_EQ(Lines().size(), 2u);
     EXPECT_EQ(Lines()[0].lineWidth, body.Width("one"));
     EXPECT_EQ(Lines()[1].lineWidth, body.Width("two"));
     EXPECT_EQ(on.cy, 2 * lineHeight + 1);
@@ -262,8 +265,8 @@ TEST_F(MarkupLanguage, TextWithoutSizeMeasuresOneByOneAndDrawsNothing) {
         const char* markup;
         LONG size;  // width and height
     };
-    const Case cases[] = {{"", 0}, {"<b></b>", 1}, {"<B>", 1}, {"<font color=red></font>", 1},
-                          {"\r", 0}};
+    const Case cases[] = {
+        {"", 0}, {"<b></b>", 1}, {"<B>", 1}, {"<font color=red></font>", 1}, {"\r", 0}};
     for (const Case& c : cases) {
         canvas.Clear(kWhite);
         const std::string before = canvas.Snapshot();
