@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "richtext/dib_surface.h"
+#include "richtext/gdi_scope.h"
+#include "richtext/pixel_image.h"
 #include "richtext/random_source.h"
 
 namespace richtext {
@@ -123,14 +125,23 @@ public:
     const DibSurface& PatternSurface() const { return patternSurface_; }
 
 private:
+    // A picture already copied to the drawn size, with its key.
     struct EffectSource {
-        HBITMAP bitmap;
+        const PixelImage* pixels;
         bool useKey;
         COLORREF keyColor;
     };
-    void ComposeImage(HDC dc, int x, int y, int width, int height, EffectSource mask,
-                      EffectSource image, EffectSource shadow, int flags, bool offset, int offsetX,
-                      int offsetY, int blurWidth, int blurHeight, COLORREF colour);
+    // MakeEffectBitmap's pixel work, on a copy of source.
+    PixelImage ApplyEffects(const PixelImage& source, int flags, bool useKey, COLORREF keyColor,
+                            COLORREF colour);
+    void ComposeImage(HDC dc, int x, int y, EffectSource mask, EffectSource image,
+                      EffectSource shadow, int flags, bool offset, int offsetX, int offsetY,
+                      int blurWidth, int blurHeight, COLORREF colour);
+    // Composes width x height pixels over the destination by their alpha bytes.
+    void BlendOver(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels);
+    // DrawShadow with the silhouette already in memory.
+    void DrawShadowPixels(HDC dc, int x, int y, int width, int height, const PixelImage& silhouette,
+                          bool soft, int blurWidth, int blurHeight);
     int NextRandom() { return random_(); }
 
     DibSurface patternSurface_;

@@ -163,14 +163,14 @@ void MarkupRenderer::PlaceStripFrame(const ImageAttributes& record, FlowState& f
 bool MarkupRenderer::TickAnimations() { return richtext::TickAnimations(animationRecords_); }
 
 void MarkupRenderer::DrawBackgroundImage(HDC dc, int x, int y, int width, int height,
-                                         std::string_view specification) {
-    if (!settings_.enabled || specification.size() <= 5) return;
+                                         std::string_view picture) {
+    if (!settings_.enabled || picture.size() <= 5) return;
     std::size_t pos = 0;
-    if (!SkipToToken(specification, pos)) return;
+    if (!SkipToToken(picture, pos)) return;
     const std::size_t start = pos;
-    if (ScanTo(specification, pos, " :") == 0) return;
-    const std::string_view name = specification.substr(start, pos - start);
-    const std::string value = ReadValue(specification, pos, ':', ";");
+    if (ScanTo(picture, pos, " :") == 0) return;
+    const std::string_view name = picture.substr(start, pos - start);
+    const std::string value = ReadValue(picture, pos, ':', ";");
     const LengthContext lengths = CurrentStyleContext().lengths;
     TagBitmap bitmap;
     if (name == "idres") {

@@ -116,11 +116,11 @@ public:
     // (image_tags.cpp); true when a frame changed. A Draw without a new Measure
     // then shows the new frames.
     bool TickAnimations();
-    // Tiles a background picture over the rectangle (image_tags.cpp): the
-    // specification names its source, "idres:", "iddll:" or "file:" and its
-    // value. Nothing while disabled.
+    // Tiles a background picture over the rectangle (image_tags.cpp): picture
+    // names its source, "idres:", "iddll:" or "file:", and its value. Nothing
+    // while disabled.
     void DrawBackgroundImage(HDC dc, int x, int y, int width, int height,
-                             std::string_view specification);
+                             std::string_view picture);
 
     const RendererSettings& Settings() const { return settings_; }
     const StyleSheet& Styles() const { return styleSheet_; }

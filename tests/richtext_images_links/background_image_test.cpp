@@ -30,9 +30,9 @@ protected:
     }
     ~BackgroundImage() override { testing_support::RemoveTree(folder); }
 
-    void Draw(const std::string& specification) {
+    void Draw(const std::string& picture) {
         canvas.Fill(kWhite);
-        renderer.DrawBackgroundImage(canvas.Dc(), 5, 5, 25, 15, specification);
+        renderer.DrawBackgroundImage(canvas.Dc(), 5, 5, 25, 15, picture);
     }
 
     pictures::Canvas canvas;
@@ -59,7 +59,7 @@ TEST_F(BackgroundImage, TilesFromTheTopLeftAndCutsAtTheEdges) {
     EXPECT_EQ(canvas.CountNot(RECT{0, 0, 80, 60}, kWhite), 25 * 15);
 }
 
-TEST_F(BackgroundImage, SourcesAndSpecificationsThatDrawNothing) {
+TEST_F(BackgroundImage, SourcesAndTextsThatDrawNothing) {
     Draw("idres:101");
     EXPECT_EQ(canvas.At(6, 6), RGB(255, 0, 255));
     EXPECT_EQ(canvas.At(20, 10), RGB(255, 0, 0));
@@ -83,9 +83,9 @@ TEST_F(BackgroundImage, SourcesAndSpecificationsThatDrawNothing) {
                                               "FILE:" + tilePath,
                                               "file:C:\\no such tile.bmp",
                                               "idres:999"};
-    for (const std::string& spec : nothing) {
-        Draw(spec);
-        EXPECT_EQ(canvas.CountNot(RECT{0, 0, 80, 60}, kWhite), 0) << spec;
+    for (const std::string& picture : nothing) {
+        Draw(picture);
+        EXPECT_EQ(canvas.CountNot(RECT{0, 0, 80, 60}, kWhite), 0) << picture;
     }
     renderer.SetEnabled(0);
     Draw("file:\"" + tilePath + "\"");
