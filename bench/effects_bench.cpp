@@ -41,7 +41,7 @@ double MedianMilliseconds(const std::function<void()>& call) {
     return times[times.size() / 2];
 }
 
-const char* const kStyleNames[] = {"solid",      "hgradient",  "vgradient", "hcgradient",
+const char* const kStyleNames[] = {"solid",      "hgradient",  "vgradient",  "hcgradient",
                                    "vcgradient", "3hgradient", "3vgradient", "noise",
                                    "diagshade",  "hshade",     "vshade",     "hbump",
                                    "vbump",      "softbump",   "hardbump",   "metal"};
@@ -64,15 +64,14 @@ int main() {
         BitBlt(targetDc.Dc(), 0, 0, width, height, sourceDc.Dc(), 0, 0, SRCCOPY);
     });
     std::printf("Fills of %d x %d, median of %d runs after a warm-up\n", width, height, kRuns);
-    std::printf("  %-12s %9.3f ms  (one memory fill + one block transfer)\n", "baseline",
-                baseline);
+    std::printf("  %-12s %9.3f ms  (one memory fill + one block transfer)\n", "baseline", baseline);
 
     richtext::BitmapEffects effects;
     const RECT rect{0, 0, width, height};
     for (int style = 0; style <= 15; ++style) {
         double time = MedianMilliseconds([&] {
-            effects.FillBackground(targetDc.Dc(), style, rect, RGB(30, 80, 190),
-                                   RGB(245, 245, 250), RGB(250, 170, 40), 5, 5);
+            effects.FillBackground(targetDc.Dc(), style, rect, RGB(30, 80, 190), RGB(245, 245, 250),
+                                   RGB(250, 170, 40), 5, 5);
         });
         std::printf("  %2d %-9s %9.3f ms  %6.2f x baseline\n", style, kStyleNames[style], time,
                     time / baseline);

@@ -47,9 +47,12 @@ struct Fixture {
     win::UniqueGdiObject plain{MakeBitmap(4, 4, [](int x, int) {
         return x == 0 ? PixelOf(RGB(255, 0, 255)) : PixelOf(RGB(0, 120, 0));
     })};
-    win::UniqueGdiObject withAlpha{MakeBitmap(4, 4, [](int x, int) { return PixelOf(RGB(0, 0, 200), 60 * x); })};
-    win::UniqueGdiObject strip{MakeBitmap(8, 4, [](int x, int) { return PixelOf(RGB(30 * x, 0, 0)); })};
-    win::UniqueGdiObject iconColour{MakeBitmap(16, 16, [](int, int) { return PixelOf(RGB(0, 0, 220)); })};
+    win::UniqueGdiObject withAlpha{
+        MakeBitmap(4, 4, [](int x, int) { return PixelOf(RGB(0, 0, 200), 60 * x); })};
+    win::UniqueGdiObject strip{
+        MakeBitmap(8, 4, [](int x, int) { return PixelOf(RGB(30 * x, 0, 0)); })};
+    win::UniqueGdiObject iconColour{
+        MakeBitmap(16, 16, [](int, int) { return PixelOf(RGB(0, 0, 220)); })};
     win::UniqueGdiObject iconMask{CreateBitmap(16, 16, 1, 1, nullptr)};
     richtext::UniqueIcon icon;
     richtext::BitmapCanvas tile{nullptr, static_cast<HBITMAP>(plain.Get())};
@@ -85,13 +88,20 @@ struct Operation {
 const RECT kRect{2, 2, 10, 8};
 
 const Operation kOperations[] = {
-    {kDrawing, "FillSolid", [](Fixture& f) { f.effects.FillBackground(f.dc(), 0, kRect, 1, 2, 3, 5, 5); }},
-    {kDrawing, "FillGradient", [](Fixture& f) { f.effects.FillBackground(f.dc(), 1, kRect, 1, 2, 3, 5, 5); }},
-    {kDrawing, "FillSplitGradient", [](Fixture& f) { f.effects.FillBackground(f.dc(), 6, kRect, 1, 2, 3, 5, 5); }},
-    {kDrawing, "FillNoise", [](Fixture& f) { f.effects.FillBackground(f.dc(), 7, kRect, 1, 2, 3, 5, 5); }},
-    {kDrawing, "FillHardBump", [](Fixture& f) { f.effects.FillBackground(f.dc(), 14, kRect, 1, 2, 3, 5, 5); }},
-    {kDrawing, "FillMetal", [](Fixture& f) { f.effects.FillBackground(f.dc(), 15, kRect, 1, 2, 3, 5, 5); }},
-    {kDrawing, "DrawGradient", [](Fixture& f) { f.effects.DrawGradient(f.dc(), kRect, 1, 2, false); }},
+    {kDrawing, "FillSolid",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 0, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillGradient",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 1, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillSplitGradient",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 6, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillNoise",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 7, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillHardBump",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 14, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillMetal",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 15, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "DrawGradient",
+     [](Fixture& f) { f.effects.DrawGradient(f.dc(), kRect, 1, 2, false); }},
     {kDrawing, "TileBitmap",
      [](Fixture& f) { f.effects.TileBitmap(f.dc(), 0, 0, 10, 10, f.tile.Dc(), 0, 0, 4, 4); }},
     {kDrawing, "DrawBitmap",
@@ -115,7 +125,9 @@ const Operation kOperations[] = {
                               2, 3, 3, RGB(128, 128, 128));
      }},
     {kIcons, "DrawIconImage",
-     [](Fixture& f) { f.effects.DrawIconImage(f.dc(), 1, 1, 16, 16, f.icon.Get(), 0x1, false, 0, 0, 7, 7, 0); }},
+     [](Fixture& f) {
+         f.effects.DrawIconImage(f.dc(), 1, 1, 16, 16, f.icon.Get(), 0x1, false, 0, 0, 7, 7, 0);
+     }},
     {kIcons, "DrawIconImageStretchedWithShadow",
      [](Fixture& f) {
          f.effects.DrawIconImage(f.dc(), 1, 1, 8, 8, f.icon.Get(), 0x108, true, 2, 2, 7, 7, 0);
@@ -135,7 +147,8 @@ const Operation kOperations[] = {
      [](Fixture& f) {
          DeleteObject(f.effects.MakeEffectBitmap(f.Plain(), 4, 4, 0x8001, true, 0, 0));
      }},
-    {kIconStretch, "StretchIcon", [](Fixture& f) { DestroyIcon(f.effects.StretchIcon(f.icon.Get(), 8, 8)); }},
+    {kIconStretch, "StretchIcon",
+     [](Fixture& f) { DestroyIcon(f.effects.StretchIcon(f.icon.Get(), 8, 8)); }},
     {kIcons, "GetIconAndBitmapSize",
      [](Fixture& f) {
          SIZE size;
@@ -173,14 +186,15 @@ TEST_P(GdiObjects, AreAllGivenBack) {
     ASSERT_GT(before, 60000) << "the bench should allow some 65,000 objects";
     for (int i = 0; i < kCalls; ++i) operation.call(fixture);
     win::UniqueGdiObject probe(CreateSolidBrush(RGB(4, 5, 6)));
-    EXPECT_TRUE(probe) << operation.name << ": no GDI object can be made after " << kCalls << " calls";
+    EXPECT_TRUE(probe) << operation.name << ": no GDI object can be made after " << kCalls
+                       << " calls";
     probe.Reset();
     const int after = CountCreatableObjects();
-    EXPECT_GE(after, before - kSlack) << operation.name << ": " << before - after << " objects kept";
+    EXPECT_GE(after, before - kSlack)
+        << operation.name << ": " << before - after << " objects kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachOperation, GdiObjects,
-                         ::testing::ValuesIn(OperationsOfThisProgram()),
+INSTANTIATE_TEST_SUITE_P(EachOperation, GdiObjects, ::testing::ValuesIn(OperationsOfThisProgram()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(kOperations[info.param].name);
                          });
