@@ -1,8 +1,10 @@
+#include "richtext/bitmap_effects.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/gdi_scope.h"
 
 namespace richtext {
 

@@ -1,7 +1,8 @@
+#include "richtext/bitmap_effects.h"
+
 #include <cstdint>
 #include <cstring>
 
-#include "richtext/bitmap_effects.h"
 #include "richtext/gdi_scope.h"
 #include "richtext/pixel_helpers.h"
 #include "richtext/pixel_image.h"

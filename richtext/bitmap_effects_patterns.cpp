@@ -1,9 +1,9 @@
+#include "richtext/bitmap_effects.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
-
-#include "richtext/bitmap_effects.h"
 
 // The pattern styles draw palette indices, one byte per pixel, into the pattern
 // surface. Row 0 of the surface is the bottom line of the picture; x runs from

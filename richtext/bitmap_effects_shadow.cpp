@@ -1,8 +1,9 @@
+#include "richtext/bitmap_effects.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
 #include "richtext/gdi_scope.h"
 #include "richtext/pixel_helpers.h"
 #include "richtext/pixel_image.h"
