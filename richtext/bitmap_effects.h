@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "richtext/dib_surface.h"
-#include "richtext/gdi_scope.h"
 #include "richtext/pixel_image.h"
 #include "richtext/random_source.h"
 
@@ -66,7 +66,8 @@ public:
     BitmapEffects(const BitmapEffects&) = delete;
     BitmapEffects& operator=(const BitmapEffects&) = delete;
 
-    // The source of the pattern fills' noise; the C run-time's rand() unless set.
+    // The source of the pattern fills' noise: the C run-time's rand() until a
+    // source is set, and again after an empty one.
     void SetRandomSource(RandomSource source);
 
     void FillBackground(HDC dc, int style, const RECT& rect, COLORREF colour1, COLORREF colour2,

@@ -1,7 +1,8 @@
+#include "richtext/bitmap_effects.h"
+
 #include <cstdint>
 #include <cstring>
 
-#include "richtext/bitmap_effects.h"
 #include "richtext/gdi_scope.h"
 #include "richtext/pixel_helpers.h"
 #include "richtext/pixel_image.h"
@@ -35,8 +36,7 @@ bool ReadIconBitmaps(HICON icon, IconBitmaps& bitmaps) {
     if (icon == nullptr || !GetIconInfo(icon, &info)) return false;
     bitmaps.mask.Reset(info.hbmMask);
     bitmaps.colour.Reset(info.hbmColor);
-    bitmaps.size =
-        SIZE{2 * static_cast<LONG>(info.xHotspot), 2 * static_cast<LONG>(info.yHotspot)};
+    bitmaps.size = SIZE{2 * static_cast<LONG>(info.xHotspot), 2 * static_cast<LONG>(info.yHotspot)};
     return bitmaps.mask.Valid();
 }
 
@@ -209,9 +209,9 @@ void BitmapEffects::DrawIconImage(HDC dc, int x, int y, int width, int height, H
 }
 
 void BitmapEffects::DrawImageListFrame(HDC dc, int x, int y, int width, int height, HBITMAP strip,
-                                       int frameIndex, int frameWidth, int frameHeight,
-                                       bool useKey, COLORREF keyColor, int flags, bool offset,
-                                       int offsetX, int offsetY, int blurWidth, int blurHeight,
+                                       int frameIndex, int frameWidth, int frameHeight, bool useKey,
+                                       COLORREF keyColor, int flags, bool offset, int offsetX,
+                                       int offsetY, int blurWidth, int blurHeight,
                                        COLORREF colour) {
     hasAlpha_ = 0;
     if (dc == nullptr || strip == nullptr || frameWidth <= 0 || frameHeight <= 0 ||
@@ -224,9 +224,9 @@ void BitmapEffects::DrawImageListFrame(HDC dc, int x, int y, int width, int heig
     if (columns == 0 || rows == 0) return;
     if (static_cast<long long>(frameIndex) >= static_cast<long long>(columns) * rows) return;
     // The frame goes straight from the strip into the copy DrawBitmap would make of it.
-    PixelImage frame = CopyBlock(whole, frameWidth * (frameIndex % columns),
-                                 frameHeight * (frameIndex / columns), frameWidth, frameHeight,
-                                 width, height);
+    PixelImage frame =
+        CopyBlock(whole, frameWidth * (frameIndex % columns), frameHeight * (frameIndex / columns),
+                  frameWidth, frameHeight, width, height);
     if (!frame) return;
     EffectSource source{&frame, useKey, keyColor};
     ComposeImage(dc, x, y, source, source, source, flags, offset, offsetX, offsetY, blurWidth,

@@ -1,8 +1,9 @@
+#include "richtext/bitmap_effects.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
 #include "richtext/gdi_scope.h"
 #include "richtext/pixel_helpers.h"
 #include "richtext/pixel_image.h"
@@ -96,7 +97,8 @@ void BitmapEffects::BoxBlur(int width, int height, const std::uint32_t* pixels, 
     // x - blurWidth / 2 + blurWidth - 1; cells outside 0 .. width - 1 are 255.
     const std::int64_t left = blurWidth / 2;
     auto cell = [&](const std::uint32_t* row, std::int64_t column) -> std::int64_t {
-        return column < 0 || column >= width ? kOutside : static_cast<std::int64_t>(row[column] & 0xFF);
+        return column < 0 || column >= width ? kOutside
+                                             : static_cast<std::int64_t>(row[column] & 0xFF);
     };
     std::vector<std::int32_t> rowSums(w * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -128,7 +130,8 @@ void BitmapEffects::BoxBlur(int width, int height, const std::uint32_t* pixels, 
         const std::int64_t padding = blurHeight - std::max<std::int64_t>(0, insideEnd + 1);
         for (std::size_t x = 0; x < w; ++x) columnSums[x] = paddingRow * padding;
         for (std::int64_t r = 0; r <= insideEnd; ++r) {
-            for (std::size_t x = 0; x < w; ++x) columnSums[x] += rowSums[static_cast<std::size_t>(r) * w + x];
+            for (std::size_t x = 0; x < w; ++x)
+                columnSums[x] += rowSums[static_cast<std::size_t>(r) * w + x];
         }
     }
     const double divisor = static_cast<double>(blurWidth) * blurHeight * 255;

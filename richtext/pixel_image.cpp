@@ -10,7 +10,8 @@ PixelImage PixelImage::Create(int width, int height) {
     PixelImage image;
     if (width <= 0 || height <= 0) return image;
     if (static_cast<long long>(width) * height > INT_MAX / 4) return image;
-    image.pixels_.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * height]());
+    image.pixels_.reset(new (std::nothrow)
+                            std::uint32_t[static_cast<std::size_t>(width) * height]());
     if (!image.pixels_) return image;
     image.width_ = width;
     image.height_ = height;

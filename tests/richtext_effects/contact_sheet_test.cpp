@@ -25,11 +25,10 @@ namespace {
 constexpr COLORREF kSheet = RGB(236, 236, 236);
 constexpr COLORREF kKey = RGB(255, 0, 255);
 
-const char* const kFillNames[] = {"transparent", "solid",     "hgradient",  "vgradient",
-                                  "hcgradient",  "vcgradient", "3hgradient", "3vgradient",
-                                  "noise",       "diagshade", "hshade",     "vshade",
-                                  "hbump",       "vbump",     "softbump",   "hardbump",
-                                  "metal",       "solid"};
+const char* const kFillNames[] = {
+    "transparent", "solid",      "hgradient", "vgradient", "hcgradient", "vcgradient",
+    "3hgradient",  "3vgradient", "noise",     "diagshade", "hshade",     "vshade",
+    "hbump",       "vbump",      "softbump",  "hardbump",  "metal",      "solid"};
 
 void Label(HDC dc, int x, int y, const std::string& text) {
     win::UniqueGdiObject font(CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -208,7 +207,8 @@ TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {
     // red on the bottom and right.
     const int lineRow = 540;
     SetBkMode(dc, TRANSPARENT);
-    const char* const lineNames[] = {"none", "solid", "dashed", "dotted", "dash-dot", "dash-dot-dot", "double"};
+    const char* const lineNames[] = {"none",     "solid",        "dashed", "dotted",
+                                     "dash-dot", "dash-dot-dot", "double"};
     for (int style = 0; style <= 6; ++style) {
         for (int w = 1; w <= 3; w += 2) {
             int x = 10 + style * 140, y = lineRow + (w == 1 ? 0 : 100);
@@ -221,7 +221,8 @@ TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {
 
     const std::string path = testing_support::TestFolder() + "\\richtext_effects_contact_sheet.bmp";
     ASSERT_TRUE(sheet.SaveBmp(path)) << path;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetFileSize(file, nullptr), 14u + 40u + 1000u * 760u * 4u);
     CloseHandle(file);

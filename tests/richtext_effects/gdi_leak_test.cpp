@@ -47,9 +47,12 @@ struct Fixture {
     win::UniqueGdiObject plain{MakeBitmap(4, 4, [](int x, int) {
         return x == 0 ? PixelOf(RGB(255, 0, 255)) : PixelOf(RGB(0, 120, 0));
     })};
-    win::UniqueGdiObject withAlpha{MakeBitmap(4, 4, [](int x, int) { return PixelOf(RGB(0, 0, 200), 60 * x); })};
-    win::UniqueGdiObject strip{MakeBitmap(8, 4, [](int x, int) { return PixelOf(RGB(30 * x, 0, 0)); })};
-    win::UniqueGdiObject iconColour{MakeBitmap(16, 16, [](int, int) { return PixelOf(RGB(0, 0, 220)); })};
+    win::UniqueGdiObject withAlpha{
+        MakeBitmap(4, 4, [](int x, int) { return PixelOf(RGB(0, 0, 200), 60 * x); })};
+    win::UniqueGdiObject strip{
+        MakeBitmap(8, 4, [](int x, int) { return PixelOf(RGB(30 * x, 0, 0)); })};
+    win::UniqueGdiObject iconColour{
+        MakeBitmap(16, 16, [](int, int) { return PixelOf(RGB(0, 0, 220)); })};
     win::UniqueGdiObject iconMask{CreateBitmap(16, 16, 1, 1, nullptr)};
     richtext::UniqueIcon icon;
     richtext::BitmapCanvas tile{nullptr, static_cast<HBITMAP>(plain.Get())};
@@ -71,7 +74,13 @@ Fixture& TheFixture() {
     return fixture;
 }
 
+// The operations are run by three test programs, so that CTest can run them side
+// by side: the icon calls cost far more under Wine than the others. The build
+// gives each program its group as EFFECTS_GDI_GROUP.
+enum Group { kDrawing, kIcons, kIconStretch };
+
 struct Operation {
+    Group group;
     const char* name;
     std::function<void(Fixture&)> call;
 };
@@ -79,74 +88,92 @@ struct Operation {
 const RECT kRect{2, 2, 10, 8};
 
 const Operation kOperations[] = {
-    {"FillSolid", [](Fixture& f) { f.effects.FillBackground(f.dc(), 0, kRect, 1, 2, 3, 5, 5); }},
-    {"FillGradient", [](Fixture& f) { f.effects.FillBackground(f.dc(), 1, kRect, 1, 2, 3, 5, 5); }},
-    {"FillSplitGradient", [](Fixture& f) { f.effects.FillBackground(f.dc(), 6, kRect, 1, 2, 3, 5, 5); }},
-    {"FillNoise", [](Fixture& f) { f.effects.FillBackground(f.dc(), 7, kRect, 1, 2, 3, 5, 5); }},
-    {"FillHardBump", [](Fixture& f) { f.effects.FillBackground(f.dc(), 14, kRect, 1, 2, 3, 5, 5); }},
-    {"FillMetal", [](Fixture& f) { f.effects.FillBackground(f.dc(), 15, kRect, 1, 2, 3, 5, 5); }},
-    {"DrawGradient", [](Fixture& f) { f.effects.DrawGradient(f.dc(), kRect, 1, 2, false); }},
-    {"TileBitmap",
+    {kDrawing, "FillSolid",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 0, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillGradient",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 1, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillSplitGradient",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 6, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillNoise",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 7, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillHardBump",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 14, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "FillMetal",
+     [](Fixture& f) { f.effects.FillBackground(f.dc(), 15, kRect, 1, 2, 3, 5, 5); }},
+    {kDrawing, "DrawGradient",
+     [](Fixture& f) { f.effects.DrawGradient(f.dc(), kRect, 1, 2, false); }},
+    {kDrawing, "TileBitmap",
      [](Fixture& f) { f.effects.TileBitmap(f.dc(), 0, 0, 10, 10, f.tile.Dc(), 0, 0, 4, 4); }},
-    {"DrawBitmap",
+    {kDrawing, "DrawBitmap",
      [](Fixture& f) {
          f.effects.DrawBitmap(f.dc(), 1, 1, 4, 4, f.Plain(), true, RGB(255, 0, 255), 0x7, false, 0,
                               0, 7, 7, 0);
      }},
-    {"DrawBitmapStretchedWithAlpha",
+    {kDrawing, "DrawBitmapStretchedWithAlpha",
      [](Fixture& f) {
          f.effects.DrawBitmap(f.dc(), 1, 1, 6, 5, static_cast<HBITMAP>(f.withAlpha.Get()), false, 0,
                               0, true, 2, 2, 7, 7, 0);
      }},
-    {"DrawBitmapHardShadow",
+    {kDrawing, "DrawBitmapHardShadow",
      [](Fixture& f) {
          f.effects.DrawBitmap(f.dc(), 1, 1, 4, 4, f.Plain(), true, RGB(255, 0, 255), 0x100, true, 2,
                               2, 3, 3, RGB(128, 128, 128));
      }},
-    {"DrawBitmapSoftShadow",
+    {kDrawing, "DrawBitmapSoftShadow",
      [](Fixture& f) {
          f.effects.DrawBitmap(f.dc(), 1, 1, 8, 8, f.Plain(), true, RGB(255, 0, 255), 0x208, true, 2,
                               2, 3, 3, RGB(128, 128, 128));
      }},
-    {"DrawIconImage",
-     [](Fixture& f) { f.effects.DrawIconImage(f.dc(), 1, 1, 16, 16, f.icon.Get(), 0x1, false, 0, 0, 7, 7, 0); }},
-    {"DrawIconImageStretchedWithShadow",
+    {kIcons, "DrawIconImage",
+     [](Fixture& f) {
+         f.effects.DrawIconImage(f.dc(), 1, 1, 16, 16, f.icon.Get(), 0x1, false, 0, 0, 7, 7, 0);
+     }},
+    {kIcons, "DrawIconImageStretchedWithShadow",
      [](Fixture& f) {
          f.effects.DrawIconImage(f.dc(), 1, 1, 8, 8, f.icon.Get(), 0x108, true, 2, 2, 7, 7, 0);
      }},
-    {"DrawImageListFrame",
+    {kDrawing, "DrawImageListFrame",
      [](Fixture& f) {
          f.effects.DrawImageListFrame(f.dc(), 1, 1, 4, 4, static_cast<HBITMAP>(f.strip.Get()), 1, 4,
                                       4, false, 0, 0, false, 0, 0, 7, 7, 0);
      }},
-    {"DrawShadowSoft",
+    {kDrawing, "DrawShadowSoft",
      [](Fixture& f) { f.effects.DrawShadow(f.dc(), 1, 1, 8, 8, f.Plain(), true, 3, 3); }},
-    {"DrawShadowHard",
+    {kDrawing, "DrawShadowHard",
      [](Fixture& f) { f.effects.DrawShadow(f.dc(), 1, 1, 4, 4, f.Plain(), false, 3, 3); }},
-    {"AlphaBlendPixels",
+    {kDrawing, "AlphaBlendPixels",
      [](Fixture& f) { f.effects.AlphaBlendPixels(f.dc(), 1, 1, 4, 4, f.tile.Dc(), 0, 0); }},
-    {"MakeEffectBitmap",
+    {kDrawing, "MakeEffectBitmap",
      [](Fixture& f) {
          DeleteObject(f.effects.MakeEffectBitmap(f.Plain(), 4, 4, 0x8001, true, 0, 0));
      }},
-    {"StretchIcon", [](Fixture& f) { DestroyIcon(f.effects.StretchIcon(f.icon.Get(), 8, 8)); }},
-    {"GetIconAndBitmapSize",
+    {kIconStretch, "StretchIcon",
+     [](Fixture& f) { DestroyIcon(f.effects.StretchIcon(f.icon.Get(), 8, 8)); }},
+    {kIcons, "GetIconAndBitmapSize",
      [](Fixture& f) {
          SIZE size;
          f.effects.GetIconSize(f.icon.Get(), size);
          f.effects.GetBitmapSize(f.Plain(), size);
      }},
-    {"DrawRectBorder",
+    {kDrawing, "DrawRectBorder",
      [](Fixture& f) { f.effects.DrawRectBorder(f.dc(), kRect, RGB(0, 0, 0), RGB(9, 9, 9), 6, 1); }},
-    {"DrawBorderLinesOneColour",
+    {kDrawing, "DrawBorderLinesOneColour",
      [](Fixture& f) { f.effects.DrawBorderLines(f.dc(), 1, 1, 9, 9, 0, 0, 2, 3); }},
-    {"DrawLine", [](Fixture& f) { f.effects.DrawLine(f.dc(), 1, 1, 9, 9, 0, 6, 2); }},
-    {"DibSurface",
+    {kDrawing, "DrawLine", [](Fixture& f) { f.effects.DrawLine(f.dc(), 1, 1, 9, 9, 0, 6, 2); }},
+    {kDrawing, "DibSurface",
      [](Fixture& f) {
          f.surface.Create(3, 3, 8);
          f.surface.Blit(f.dc(), 0, 0);
      }},
 };
+
+std::vector<int> OperationsOfThisProgram() {
+    std::vector<int> indices;
+    for (int i = 0; i < static_cast<int>(std::size(kOperations)); ++i) {
+        if (kOperations[i].group == EFFECTS_GDI_GROUP) indices.push_back(i);
+    }
+    return indices;
+}
 
 class GdiObjects : public ::testing::TestWithParam<int> {};
 
@@ -159,14 +186,15 @@ TEST_P(GdiObjects, AreAllGivenBack) {
     ASSERT_GT(before, 60000) << "the bench should allow some 65,000 objects";
     for (int i = 0; i < kCalls; ++i) operation.call(fixture);
     win::UniqueGdiObject probe(CreateSolidBrush(RGB(4, 5, 6)));
-    EXPECT_TRUE(probe) << operation.name << ": no GDI object can be made after " << kCalls << " calls";
+    EXPECT_TRUE(probe) << operation.name << ": no GDI object can be made after " << kCalls
+                       << " calls";
     probe.Reset();
     const int after = CountCreatableObjects();
-    EXPECT_GE(after, before - kSlack) << operation.name << ": " << before - after << " objects kept";
+    EXPECT_GE(after, before - kSlack)
+        << operation.name << ": " << before - after << " objects kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachOperation, GdiObjects,
-                         ::testing::Range(0, static_cast<int>(std::size(kOperations))),
+INSTANTIATE_TEST_SUITE_P(EachOperation, GdiObjects, ::testing::ValuesIn(OperationsOfThisProgram()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(kOperations[info.param].name);
                          });
