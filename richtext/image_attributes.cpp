@@ -1,5 +1,6 @@
 #include "richtext/image_attributes.h"
 
+#include "richtext/bitmap_effects.h"
 #include "richtext/number_text.h"
 #include "richtext/scanner.h"
 
@@ -7,12 +8,7 @@ namespace richtext {
 
 namespace {
 
-constexpr int kImageGray = 0x1;
-constexpr int kImageDarker = 0x2;
-constexpr int kImageLighter = 0x4;
-constexpr int kImageHardShadow = 0x100;
-constexpr int kImageSoftShadow = 0x200;
-constexpr int kImageShadowBits = kImageHardShadow | kImageSoftShadow;
+constexpr int kShadowBits = kEffectHardShadow | kEffectSoftShadow;
 
 bool EndsWithPercent(std::string_view value) { return !value.empty() && value.back() == '%'; }
 
@@ -24,16 +20,16 @@ int ParseImageStyle(std::string_view letters, const ShadowSettings& shadow) {
     for (char letter : letters) {
         switch (letter) {
             case 'g':
-                flags |= kImageGray;
+                flags |= kEffectGray;
                 break;
             case 'd':
-                flags |= kImageDarker;
+                flags |= kEffectDarker;
                 break;
             case 'l':
-                flags |= kImageLighter;
+                flags |= kEffectLighter;
                 break;
             case 's':
-                if (shadowOffset) flags |= shadow.soft ? kImageSoftShadow : kImageHardShadow;
+                if (shadowOffset) flags |= shadow.soft ? kEffectSoftShadow : kEffectHardShadow;
                 break;
             default:
                 break;
@@ -95,7 +91,7 @@ void ParseImageAttributes(std::string_view attributes, ImageAttributes& record,
 }
 
 bool HasShadow(const ImageAttributes& record) {
-    return ((record.effectFlags | record.hoverEffectFlags) & kImageShadowBits) != 0;
+    return ((record.effectFlags | record.hoverEffectFlags) & kShadowBits) != 0;
 }
 
 bool HasSource(const ImageAttributes& record) {

@@ -31,7 +31,8 @@ int MarkupRenderer::LineStart(int x) {
     const RECT& rect = pass_.layoutRect;
     const int available = rect.right - rect.left;
     if (line.percentWidth != 0) {
-        line.lineWidth = ClampedPixels(1LL * line.lineWidth + MulDiv(available, line.percentWidth, 100));
+        line.lineWidth =
+            ClampedPixels(1LL * line.lineWidth + MulDiv(available, line.percentWidth, 100));
     }
     if (line.lineAlign == 3 && line.wrapped) {
         SetTextJustification(pass_.dc, available - line.lineWidth, line.blankCount);

@@ -86,7 +86,8 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         }
         if (!foundTable) break;
         const std::size_t tableEnd = FindTableEnd(text, tableStart);
-        SIZE table = LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart), rect);
+        SIZE table =
+            LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart), rect);
         total = Stacked(total, table);
         if (!pass_.measuring) rect.top = ClampedPixels(1LL * rect.top + table.cy);
         pos = tableEnd;
@@ -134,7 +135,8 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
     for (int i = flow.firstLine; i < lastLine; ++i) {
         const LineRecord& line = lineRecords_[i];
         if (line.percentWidth == 0) continue;
-        int width = ClampedPixels(1LL * line.lineWidth + MulDiv(line.percentWidth, flow.widest, 100));
+        int width =
+            ClampedPixels(1LL * line.lineWidth + MulDiv(line.percentWidth, flow.widest, 100));
         if (width >= flow.widest) flow.widest = width;
     }
     return SIZE{flow.widest, ClampedPixels(1LL * flow.pen.y - rect.top)};

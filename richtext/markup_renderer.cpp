@@ -78,6 +78,7 @@ void MarkupRenderer::Measure(HDC dc, const char* markup, SIZE& size) {
     size = SIZE{0, 0};
     if (storedText_.empty()) return;
     pass_.measuring = 1;
+    tableRecords_.clear();
     SIZE laidOut = RenderText(RECT{0, 0, settings_.maxWidth, 0});
     if (laidOut.cx == 0 && laidOut.cy == 0) storedText_.clear();
     if (settings_.maxWidth != 0 && laidOut.cx > settings_.maxWidth) laidOut.cx = settings_.maxWidth;
@@ -147,8 +148,8 @@ int MarkupRenderer::ParseCount(const std::string& attributes) const {
 void MarkupRenderer::AddHotArea(int left, int top, int right, int bottom) {
     const TextStyle& style = pass_.style;
     if (style.linkKind == 0) return;
-    hotAreas_.push_back(
-        HotArea{RECT{left, top, right, bottom}, style.linkKind, pass_.linkCounter, style.linkTarget});
+    hotAreas_.push_back(HotArea{RECT{left, top, right, bottom}, style.linkKind, pass_.linkCounter,
+                                style.linkTarget});
 }
 
 }  // namespace richtext

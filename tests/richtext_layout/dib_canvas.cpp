@@ -12,8 +12,7 @@ std::uint32_t PixelOf(COLORREF colour) {
 
 }  // namespace
 
-DibCanvas::DibCanvas(int width, int height, COLORREF background)
-    : width_(width), height_(height) {
+DibCanvas::DibCanvas(int width, int height, COLORREF background) : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;

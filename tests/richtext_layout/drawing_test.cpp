@@ -62,8 +62,8 @@ TEST_F(Drawing, InkStaysInsideTheMeasuredRectangle) {
         RECT rect = MeasureAndDraw(c.markup, 41, 27);
         RECT ink = canvas.BoundsOfAllBut(kWhite);
         EXPECT_FALSE(IsEmpty(ink)) << c.markup;
-        EXPECT_TRUE(Inside(ink, rect)) << c.markup << ": ink " << Describe(ink) << " rect "
-                                       << Describe(rect);
+        EXPECT_TRUE(Inside(ink, rect))
+            << c.markup << ": ink " << Describe(ink) << " rect " << Describe(rect);
     }
 }
 
@@ -76,8 +76,7 @@ TEST_F(Drawing, ColoursOfFontTagsAndStyleRulesAppear) {
         const char* text;
         COLORREF colour;
     };
-    const Piece pieces[] = {
-        {"RR", kRed}, {"BB", kBlue}, {"GG", kGreen}, {"TT", RGB(0, 128, 128)}};
+    const Piece pieces[] = {{"RR", kRed}, {"BB", kBlue}, {"GG", kGreen}, {"TT", RGB(0, 128, 128)}};
     FontProbe bold(canvas.Dc(), kFace, 30, 800);
     RECT rect = MeasureAndDraw(markup, 10, 10);
     int x = rect.left;
@@ -89,6 +88,25 @@ TEST_F(Drawing, ColoursOfFontTagsAndStyleRulesAppear) {
         EXPECT_LE(where.right, x + width) << piece.text;
         x += width;
     }
+}
+
+// The pages' headers: a font tag with face, colour and size around a bold title.
+TEST(PageHeader, TitleInTheFontTagsFaceSizeAndColour) {
+    DibCanvas canvas(500, 100);
+    richtext::MarkupRenderer renderer;
+    const std::string title = "제거할 구성 요소 선택";
+    SIZE size{};
+    renderer.Measure(
+        canvas.Dc(),
+        ("<font face=\"굴림\" color=\"#000080\" size=\"4\"><b>" + title + "</b></font>").c_str(),
+        size);
+    FontProbe expected(canvas.Dc(), "굴림", 14, 800);  // HTML size 4; b doubles the weight
+    EXPECT_EQ(size.cx, expected.Width(title) + 1);
+    EXPECT_EQ(size.cy, expected.LineHeight(title) + 1);
+    const RECT rect{8, 8, 8 + size.cx, 8 + size.cy};
+    renderer.Draw(canvas.Dc(), rect);
+    EXPECT_GT(canvas.Count(RGB(0, 0, 0x80)), 30);
+    EXPECT_TRUE(Inside(canvas.BoundsOfAllBut(kWhite), rect));
 }
 
 TEST_F(Drawing, DisabledRendererDrawsEveryColourInTheDisabledOne) {
@@ -111,8 +129,8 @@ TEST_F(Drawing, JustifiedLinesSpanTheFullWidthAcrossFonts) {
     for (int i = 0; i < 4; ++i) {
         words += "alpha <b>beta gamma</b> delta <font size=26>epsilon zeta</font> eta theta ";
     }
-    const std::string markup = "<justify><font bkgnd=#00ff00>" + words +
-                               "<br>ended by a break " + words + "</font></justify>";
+    const std::string markup = "<justify><font bkgnd=#00ff00>" + words + "<br>ended by a break " +
+                               words + "</font></justify>";
     renderer.SetMaxWidth(330);
     RECT rect = MeasureAndDraw(markup, 0, 0);
     const int available = rect.right - rect.left;
@@ -138,7 +156,8 @@ TEST_F(Drawing, JustifiedLinesSpanTheFullWidthAcrossFonts) {
         } else {
             ++unstretched;
             // Both end in "theta ": the recorded width counts the blank, the drawing leaves it.
-            EXPECT_EQ(end - first, line.lineWidth - body.Width(" ")) << "last line of a paragraph " << i;
+            EXPECT_EQ(end - first, line.lineWidth - body.Width(" "))
+                << "last line of a paragraph " << i;
             EXPECT_LT(line.lineWidth, available - 8) << "line " << i << " must show the difference";
         }
     }
@@ -150,7 +169,7 @@ TEST_F(Drawing, AlignedLinesKeepTheirTrailingBlankInTheirWidth) {
     FontProbe body(canvas.Dc(), kFace, kBodySize);
     struct Case {
         const char* markup;
-        const char* piece;  // what is drawn of the aligned line
+        const char* piece;     // what is drawn of the aligned line
         const char* recorded;  // what its recorded width counts
         int align;
     };
@@ -231,8 +250,9 @@ TEST_F(Drawing, VerticalAlignmentTagsPlaceSmallTextInATallLine) {
     };
     for (const Case& c : cases) {
         canvas.Clear(kWhite);
-        const std::string markup = std::string("<font size=40>X</font><font size=12 bkgnd=#00ff00><") +
-                                   c.tag + ">s</" + c.tag + "></font>";
+        const std::string markup =
+            std::string("<font size=40>X</font><font size=12 bkgnd=#00ff00><") + c.tag + ">s</" +
+            c.tag + "></font>";
         RECT rect = MeasureAndDraw(markup, 5, 5);
         ASSERT_EQ(rect.bottom - rect.top, lineHeight + 1) << c.tag;
         RECT box = canvas.BoundsOf(kGreen);

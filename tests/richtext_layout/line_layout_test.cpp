@@ -55,10 +55,17 @@ TEST_F(LineLayout, LineBreaksAndTheirCounts) {
         int lines;
     };
     const Case cases[] = {
-        {"A<br=3>B", 3 * h + h, 2},  {"A<br 3>B", 2 * h, 2},       {"A<br />B", 2 * h, 2},
-        {"A</br>B", 2 * h, 2},       {"A<br/>B", h, 1},            {"A<br=0>B", 2 * h, 2},
-        {"A<br=-4>B", 4 * h + h, 2},  // a sign is ignored     {"A<br=2>", 2 * h, 1},        {"A<br><br>B", h + empty + h, 3},
-        {"<br>", empty, 1},          {"<br=3>", 3 * empty, 1},     {"A<br=3><br>B", 3 * h + empty + h, 3},
+        {"A<br=3>B", 3 * h + h, 2},
+        {"A<br 3>B", 2 * h, 2},
+        {"A<br />B", 2 * h, 2},
+        {"A</br>B", 2 * h, 2},
+        {"A<br/>B", h, 1},
+        {"A<br=0>B", 2 * h, 2},
+        {"A<br=-4>B", 4 * h + h, 2},  // a sign is ignored     {"A<br=2>", 2 * h, 1}, {"A<br><br>B",
+                                      // h + empty + h, 3},
+        {"<br>", empty, 1},
+        {"<br=3>", 3 * empty, 1},
+        {"A<br=3><br>B", 3 * h + empty + h, 3},
         {"A<br=0x2>B", 2 * h + h, 2},
     };
     for (const Case& c : cases) {
@@ -85,7 +92,8 @@ TEST_F(LineLayout, WrapsAfterTheLastBreakCharacterThatFits) {
         std::vector<std::string> lines;  // the text of each line as laid out
     };
     const std::vector<Case> cases = {
-        {"word word word word word", body.Width("word word") + 2,
+        {"word word word word word",
+         body.Width("word word") + 2,
          {"word word", "word word", "word"}},
         // A comma or hyphen stays at the end of its line, a blank goes.
         {"one,two,three", body.Width("one,two") + 1, {"one,two,", "three"}},
@@ -185,9 +193,9 @@ TEST_F(LineLayout, TabsMoveToTheNextStopFromTheLeftEdge) {
         int stop;
     };
     const Case cases[] = {
-        {0, "<t>", 32},   {10, "<t>", 32},  {32, "<t>", 64},     {31, "<t>", 32},
-        {33, "<t>", 64},  {10, "<t=3>", 96}, {0, "<t=2>", 64},   {0, "<t=0>", 32},
-        {10, "<t><t>", 64}, {32, "</t>", 64}, {10, "\t", 32},
+        {0, "<t>", 32},     {10, "<t>", 32},   {32, "<t>", 64},  {31, "<t>", 32},
+        {33, "<t>", 64},    {10, "<t=3>", 96}, {0, "<t=2>", 64}, {0, "<t=0>", 32},
+        {10, "<t><t>", 64}, {32, "</t>", 64},  {10, "\t", 32},
     };
     for (const Case& c : cases) {
         int size = kBodySize;
@@ -195,8 +203,8 @@ TEST_F(LineLayout, TabsMoveToTheNextStopFromTheLeftEdge) {
         if (c.before != 0) {
             ASSERT_TRUE(FindTextOfWidth(canvas.Dc(), c.before, size, text)) << c.before;
         }
-        renderer.SetStyleRule("body", "font-size: " + std::to_string(size) + "px; font-family: " +
-                                          kFace);
+        renderer.SetStyleRule("body",
+                              "font-size: " + std::to_string(size) + "px; font-family: " + kFace);
         Measure(text + c.tab);
         ASSERT_GE(Lines().size(), 1u);
         EXPECT_EQ(Lines()[0].lineWidth, c.stop) << c.before << " pixels, then " << c.tab;
@@ -209,12 +217,9 @@ TEST_F(LineLayout, TheLastItemPlacedSetsTheLineAlignment) {
         std::vector<int> aligns;
     };
     const std::vector<Case> cases = {
-        {"left <center>middle</center> end", {0}},
-        {"<center>only</center>", {1}},
-        {"text <right>right</right>", {2}},
-        {"<right>right</right><br>left", {2, 0}},
-        {"<justify>a b</justify>", {3}},
-        {"<center><left>in</left></center>", {0}},
+        {"left <center>middle</center> end", {0}}, {"<center>only</center>", {1}},
+        {"text <right>right</right>", {2}},        {"<right>right</right><br>left", {2, 0}},
+        {"<justify>a b</justify>", {3}},           {"<center><left>in</left></center>", {0}},
     };
     for (const Case& c : cases) {
         Measure(c.markup);

@@ -7,29 +7,52 @@ namespace layout_testing {
 namespace {
 
 const char* const kTagNames[] = {
-    "b",      "i",      "em",     "u",      "s",       "strike", "font",  "hr",     "br",
-    "t",      "left",   "center", "right",  "justify", "baseline", "top", "vcenter", "middle",
-    "bottom", "bmp",    "icon",   "ilst",   "string",  "body",   "h1",    "h2",     "h3",
-    "h4",     "h5",     "h6",     "code",   "pre",     "big",    "small", "sub",    "sup",
-    "span",   "a",      "table",  "tr",     "td",      "B",      "blink", "br/",    "",
+    "b",      "i",    "em",     "u",     "s",       "strike",   "font",  "hr",      "br",
+    "t",      "left", "center", "right", "justify", "baseline", "top",   "vcenter", "middle",
+    "bottom", "bmp",  "icon",   "ilst",  "string",  "body",     "h1",    "h2",      "h3",
+    "h4",     "h5",   "h6",     "code",  "pre",     "big",      "small", "sub",     "sup",
+    "span",   "a",    "table",  "tr",    "td",      "B",        "blink", "br/",     "",
 };
 
 const char* const kAttributeNames[] = {"face",  "size", "color", "style", "weight", "bkgnd",
                                        "class", "href", "msg",   "width", "x",      "SIZE"};
 
 const char* const kWords[] = {
-    "word",  "Hoxa", "제거",       "구성 요소", "a",    "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-    "-",     ",",    "well-known", "(x)",      "?!;:", "}]",
-    "&amp;", "&lt;", "&amp;lt;",   "&nbsp;",   "&bogus;", "&",
-    "<<",    "<",    ">",          "<>",       "\r\n", "\t",
-    " ",     "   ",  "\xB0",       "\xFF",     "x\x01y", "\"'",
+    "word",  "Hoxa", "제거",       "구성 요소", "a",       "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+    "-",     ",",    "well-known", "(x)",       "?!;:",    "}]",
+    "&amp;", "&lt;", "&amp;lt;",   "&nbsp;",    "&bogus;", "&",
+    "<<",    "<",    ">",          "<>",        "\r\n",    "\t",
+    " ",     "   ",  "\xB0",       "\xFF",      "x\x01y",  "\"'",
 };
 
 const char* const kValues[] = {
-    "red",     "#ff0000", "#f00",   "0x00ff00", "Red",      "transparent", "", "buttonface",
-    "1",       "7",       "12",     "10pt",     "2em",      "3ex",         "65%", "-4",
-    "0x7fffffff", "99999", "bold",  "bi-u+o",   "-b-i-s",   "cpp-comment", "nothing",
-    "Verdana", "굴림",     "DejaVu Sans", "a-face-name-much-longer-than-thirty-one-bytes-xx",
+    "red",
+    "#ff0000",
+    "#f00",
+    "0x00ff00",
+    "Red",
+    "transparent",
+    "",
+    "buttonface",
+    "1",
+    "7",
+    "12",
+    "10pt",
+    "2em",
+    "3ex",
+    "65%",
+    "-4",
+    "0x7fffffff",
+    "99999",
+    "bold",
+    "bi-u+o",
+    "-b-i-s",
+    "cpp-comment",
+    "nothing",
+    "Verdana",
+    "굴림",
+    "DejaVu Sans",
+    "a-face-name-much-longer-than-thirty-one-bytes-xx",
 };
 
 }  // namespace

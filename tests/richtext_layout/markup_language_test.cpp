@@ -37,8 +37,11 @@ TEST(RendererSettings, ShadowDarknessIsClampedAndGivesTheGrey) {
         unsigned char stored;
         COLORREF colour;
     };
-    const Case cases[] = {{0, 0, 0xFFFFFF}, {50, 50, 0x808080}, {100, 100, 0x000000},
-                          {250, 100, 0x000000}, {25, 25, 0xBFBFBF}};
+    const Case cases[] = {{0, 0, 0xFFFFFF},
+                          {50, 50, 0x808080},
+                          {100, 100, 0x000000},
+                          {250, 100, 0x000000},
+                          {25, 25, 0xBFBFBF}};
     for (const Case& c : cases) {
         richtext::MarkupRenderer renderer;
         renderer.SetShadow(1, 2, c.darkness, 0, 3, 5);
@@ -262,8 +265,8 @@ TEST_F(MarkupLanguage, TextWithoutSizeMeasuresOneByOneAndDrawsNothing) {
         const char* markup;
         LONG size;  // width and height
     };
-    const Case cases[] = {{"", 0}, {"<b></b>", 1}, {"<B>", 1}, {"<font color=red></font>", 1},
-                          {"\r", 0}};
+    const Case cases[] = {
+        {"", 0}, {"<b></b>", 1}, {"<B>", 1}, {"<font color=red></font>", 1}, {"\r", 0}};
     for (const Case& c : cases) {
         canvas.Clear(kWhite);
         const std::string before = canvas.Snapshot();
