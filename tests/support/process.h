@@ -14,7 +14,8 @@ struct CommandResult {
 };
 
 // Runs a command line (CreateProcessA, no window), waits for it and collects
-// what it prints.
+// what it prints. A Unix program named by its path (/usr/bin/xdotool ...) runs
+// as well; Wine tells nothing of its exit code, which stays 0.
 CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs = 60000);
 
 // Wine's own registry tool on the 32-bit view: "reg <arguments> /reg:32".
