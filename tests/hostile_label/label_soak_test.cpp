@@ -138,10 +138,11 @@ public:
         if (witness_.Unanswered() != 0) Fault(i, "a hover report the label did not answer with 1");
     }
 
-    Looks Capture() {
+    // The looks at the labels' first size; the pointer is on no link, as
+    // after a round.
+    Looks Capture(int round) {
         Resize(title_, 0);
         Resize(link_, 0);
-        Hover(onPlainText_, false);
         RedrawWindow(page_.Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         label_testing::PumpMessages(30);
@@ -149,9 +150,9 @@ public:
         looks.title = Pixels::OfWindow(page_.title.Handle());
         looks.subtitle = Pixels::OfWindow(page_.subtitle.Handle());
         looks.link = Pixels::OfWindow(page_.link.Handle());
-        Hover(onLink_, true);
+        if (!Hover(onLink_, true)) Fault(round, "no hover on the link for its picture");
         looks.hoveredLink = Pixels::OfWindow(page_.link.Handle());
-        Hover(onPlainText_, false);
+        if (!Hover(onPlainText_, false)) Fault(round, "hover kept after its picture");
         return looks;
     }
 
@@ -209,7 +210,7 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
     Soak soak(page);
     std::string why;
     ASSERT_TRUE(soak.Prepare(why)) << why;
-    const Looks start = soak.Capture();
+    const Looks start = soak.Capture(0);
     ASSERT_NE(start.hoveredLink.Differences(start.link), 0) << "the hover shows";
     ASSERT_GT(start.title.Count(label_testing::kBlack), 20) << "the title is drawn";
 
@@ -231,7 +232,7 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
     const int before = label_testing::CreatableGdiObjects();
     std::printf("after %d rounds (%s): %s; GDI objects that can be made: %d\n", round,
                 Seconds(began).c_str(), Describe(*warm).c_str(), before);
-    ExpectSameLooks(soak.Capture(), start, round);
+    ExpectSameLooks(soak.Capture(round), start, round);
 
     for (;;) {
         runTo(std::min(rounds, (round / kCheckEvery + 1) * kCheckEvery));
@@ -241,7 +242,7 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
         std::printf("after %d rounds (%s): %s\n", round, Seconds(began).c_str(),
                     Describe(*now).c_str());
         std::fflush(stdout);
-        ExpectSameLooks(soak.Capture(), start, round);
+        ExpectSameLooks(soak.Capture(round), start, round);
     }
     EXPECT_EQ(soak.Faults(), 0) << soak.Faults() << " faults, first " << soak.FirstFault();
     EXPECT_GE(soak.HoverReports(), 2LL * round) << "two hover reports a round";
@@ -256,7 +257,7 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
     EXPECT_LE(end->workingSet, warm->workingSet * (1.0 + kWorkingSetGrowth))
         << "working set after " << kWarmUpRounds << " rounds: " << Describe(*warm) << "; after "
         << round << ": " << Describe(*end);
-    ExpectSameLooks(soak.Capture(), start, round);
+    ExpectSameLooks(soak.Capture(round), start, round);
     EXPECT_TRUE(label_testing::TakeScreenshot("label-soak-end")) << "screenshot after the soak";
 }
 
