@@ -275,8 +275,10 @@ TEST_F(Browsers, AHungBrowserDoesNotHoldTheShutdownUp) {
 }
 
 // More processes than the shutdown looks at, a browser among the first 1,024
-// identifiers and one after them, holding a component file: ./scripts/test-long.
-TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
+// identifiers and one after them, holding a component file: ./scripts/test-long
+// (HOXA_LONG=1) only.
+TEST_F(Browsers, MoreThan1024Processes) {
+    if (!LongRun()) GTEST_SKIP() << "a long run's scenario (HOXA_LONG=1)";
     const std::string held = ZelkFolder(0) + "\\kb.dll";
     ASSERT_TRUE(PlaceModule("ok", held));
     ASSERT_TRUE(PlaceModule("ok", ZelkFolder(0) + "\\kb_ui.dll"));
@@ -285,7 +287,8 @@ TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
 
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "HoxaHostileSleepersGo");
     HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, "HoxaHostileLastReady");
-    auto first = std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --lifetime 900000");
+    auto first =
+        std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --lifetime 900000");
     ASSERT_TRUE(first->Valid());
     std::vector<std::unique_ptr<Started>> sleepers;
     const std::size_t wanted = 1100;
@@ -313,9 +316,9 @@ TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
     }
     const DWORD startedMs = GetTickCount() - start;
     const std::size_t sleeping = sleepers.size();
-    auto last = std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --hold " +
-                                          Quoted(held) +
-                                          " --ready HoxaHostileLastReady --lifetime 900000");
+    auto last =
+        std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --hold " + Quoted(held) +
+                                  " --ready HoxaHostileLastReady --lifetime 900000");
     ASSERT_TRUE(last->Valid());
     ASSERT_TRUE(WaitFor(ready, 60000));
     CloseHandle(ready);
@@ -346,10 +349,11 @@ TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
     last.reset();
     CloseHandle(release);
 
-    std::printf("[hostile] %zu processes started in %lu ms (%s); %zu listed; the browsers at "
-                "%ld and %ld; ended: %s, %s; closing took %lu ms\n",
-                sleeping + 2, startedMs, stoppedBy.c_str(), ids.size(), firstAt, lastAt,
-                firstEnded ? "yes" : "no", lastEnded ? "yes" : "no", closingMs);
+    std::printf(
+        "[hostile] %zu processes started in %lu ms (%s); %zu listed; the browsers at "
+        "%ld and %ld; ended: %s, %s; closing took %lu ms\n",
+        sleeping + 2, startedMs, stoppedBy.c_str(), ids.size(), firstAt, lastAt,
+        firstEnded ? "yes" : "no", lastEnded ? "yes" : "no", closingMs);
     ASSERT_TRUE(outcome.worker.ended);
     EXPECT_EQ(outcome.Lost(), "");
     EXPECT_GT(ids.size(), 1024u) << "Wine holds them";
@@ -359,8 +363,9 @@ TEST_F(Browsers, DISABLED_MoreThan1024Processes) {
     EXPECT_FALSE(lastEnded) << "only the first 1,024 identifiers are looked at";
     EXPECT_TRUE(FileExists(held)) << "so the file it holds stays";
     EXPECT_FALSE(FileExists(ZelkFolder(0) + "\\kb_ui.dll"));
-    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {FileEntry(held), FileEntry(ZelkFolder(0))})),
-              "");
+    EXPECT_EQ(
+        Join(UnexpectedRemnants(outcome.remnants, {FileEntry(held), FileEntry(ZelkFolder(0))})),
+        "");
     Tally("browsers: more than 1,024 processes", static_cast<int>(ids.size()), 1,
           outcome.violations.size());
 }

@@ -218,13 +218,10 @@ protected:
     std::size_t lost_ = 0;
 };
 
-TEST_F(ForcedStop, AtSixStepsOfARemovalOfThreeComponents) { Sweep(Picked(), false); }
+// The default run stops at six steps of each removal; ./scripts/test-long
+// (HOXA_LONG=1) at every step.
+TEST_F(ForcedStop, ARemovalOfThreeComponents) { Sweep(Picked(), LongRun()); }
 
-TEST_F(ForcedStop, AtSixStepsOfASelectAllRemoval) { Sweep(EverythingWithTheBox(), false); }
-
-// Every step: ./scripts/test-long.
-TEST_F(ForcedStop, DISABLED_AtEveryStepOfARemovalOfThreeComponents) { Sweep(Picked(), true); }
-
-TEST_F(ForcedStop, DISABLED_AtEveryStepOfASelectAllRemoval) { Sweep(EverythingWithTheBox(), true); }
+TEST_F(ForcedStop, ASelectAllRemoval) { Sweep(EverythingWithTheBox(), LongRun()); }
 
 }  // namespace

@@ -203,6 +203,18 @@ const std::vector<NoiseRule>& WineNoise() {
             list.push_back({std::string(view) + "HKLM\\System\\CurrentControlSet\\Control\\Video",
                             "Wine's display driver adds a key with a new identifier under it each "
                             "time a program opens the display"});
+            list.push_back(
+                {std::string(view) + "HKLM\\System\\CurrentControlSet\\Control\\DeviceClasses",
+                 "Wine's device manager marks its device interfaces linked and "
+                 "unlinked (volatile values) as its driver services start and stop"});
+            list.push_back(
+                {std::string(view) + "HKLM\\System\\CurrentControlSet\\Control\\ServiceCurrent",
+                 "the service manager counts each service it starts there"});
+            list.push_back({std::string(view) +
+                                "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\"
+                                "NetworkCards",
+                            "Wine lists its network adapters there when its network service "
+                            "first starts"});
             list.push_back({std::string(view) + CurrentUserRoot() + "\\Console",
                             "Wine's console host writes its default settings when it first opens a "
                             "console (the debugger that reports a crash opens one)"});

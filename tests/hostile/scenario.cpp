@@ -81,6 +81,11 @@ void Tally(const std::string& scenario, int inputs, int faults, std::size_t lost
     CloseHandle(file);
 }
 
+bool LongRun() {
+    char value[8] = {};
+    return GetEnvironmentVariableA("HOXA_LONG", value, sizeof value) > 0 && value[0] != '0';
+}
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";

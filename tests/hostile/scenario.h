@@ -57,6 +57,9 @@ std::vector<std::string> RemnantReasons(const std::vector<Footprint::Remnant>& r
 // hostile_figures.txt beside the test programs and printed.
 void Tally(const std::string& scenario, int inputs, int faults, std::size_t lost);
 
+// True in the long runs (./scripts/test-long sets HOXA_LONG=1).
+bool LongRun();
+
 // Lines joined for a failure message.
 std::string Join(const std::vector<std::string>& lines);
 
