@@ -1,0 +1,46 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace components {
+
+// What a removed component leaves outside its module files: its class
+// registration, its entry in the list of installed programs and the settings it
+// saved under its name. Every failure is silent; the removal goes on.
+
+// Deletes HKEY_CLASSES_ROOT\CLSID\<clsid> with all it holds and gives back the
+// module path that the machine's registration of the class named (empty when it
+// could not be read). Refuses an empty clsid, which would name all classes.
+std::string DeleteClsidKey(const std::string& clsid);
+
+// Clears the values of HKLM\...\Uninstall\<clsid> and deletes the key.
+void DeleteUninstallEntry(const std::string& clsid);
+
+// Deletes the subkey of an open key with everything below it; true when it is
+// gone. Refuses an empty name, which would name the open key itself.
+bool DeleteKeyTree(HKEY key, const char* subKey);
+
+// Delete the saved-settings file of a component in the Zelk or the ActiveX
+// saved folder.
+void DeleteZelkSavedFile(const std::string& displayName);
+void DeleteActiveXSavedFile(const std::string& displayName);
+
+// Deletes the component's two saved values under the user's AppDataLow key
+// (Windows Vista and later only), creating that key when it is missing.
+void DeleteSavedValues(const std::string& displayName);
+
+// After a removal of everything: empties the ActiveX saved folder (files only)
+// and deletes the saved-settings key.
+void CleanSavedSettings();
+
+// DeleteFileA on a full path; false for a null, empty or not full path (a bare
+// name would be looked for in the current folder) and when the deletion fails.
+bool DeleteFileIfNamed(const char* path);
+
+// The name a component's settings are saved under: its display name with every
+// space replaced by an underscore.
+std::string SavedName(const std::string& displayName);
+
+}  // namespace components

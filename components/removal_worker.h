@@ -1,0 +1,85 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "win/unique_handle.h"
+
+namespace components {
+
+// The wizard frame's Next button, as the worker sees it at the end of a removal.
+class NextButtonSwitch {
+public:
+    virtual void EnableNext(bool enable) = 0;
+
+protected:
+    ~NextButtonSwitch() = default;
+};
+
+// The removal page's step counters. stepsTotal is set before the worker starts;
+// stepsDone and allStepsDone are written by the worker alone while it runs.
+struct StepCounters {
+    std::int32_t stepsDone = 0;
+    std::int32_t stepsTotal = 0;
+    std::int32_t allStepsDone = 0;
+};
+
+// What the removal page lends the worker. The windows belong to the page's
+// thread, which must keep pumping messages while the worker runs: the worker
+// reaches them only by SendMessageA and RedrawWindow.
+struct RemovalPageView {
+    HWND logList = nullptr;       // list box; the worker only appends lines
+    HWND progressBar = nullptr;   // range 0..stepsTotal, set by the page
+    HWND redrawWindow = nullptr;  // repainted after every step
+    StepCounters* steps = nullptr;
+    NextButtonSwitch* frame = nullptr;
+};
+
+// The thread routine: removes the picked components, then, when the select-all
+// box was ticked, all saved settings, and sets removalFinished as its last act.
+// The argument is a RemovalPageView that outlives the thread. Exit code 1.
+unsigned __stdcall RemovalWorker(void* view);
+
+// Starts RemovalWorker on a thread of its own (_beginthreadex, default stack,
+// running at once); an empty handle when the thread could not be started.
+win::UniqueHandle StartRemovalWorker(RemovalPageView* view);
+
+// The removal operations, run on the worker thread against the page's view.
+class Removal {
+public:
+    explicit Removal(const RemovalPageView& view) : view_(view) {}
+
+    // The two folder passes and the registered-module pass; gives allStepsDone.
+    std::int32_t RemoveSelectedComponents();
+
+    // Unregisters and deletes every file of a component folder tree, one step a file.
+    void RemoveModuleFolder(const std::string& folder);
+
+    // Unregisters and deletes one registered module file.
+    void RemoveModuleFile(const std::string& modulePath);
+
+    void LogLine(const std::string& text);
+    void CountStep();
+
+private:
+    void RemoveFolderPass(const std::string& modulesFolder);
+    void RemoveRegisteredModules();
+
+    RemovalPageView view_;
+};
+
+// Deletes what is left of a folder tree, read-only files included, and the
+// folders themselves. Links (junctions, symbolic links) are never entered nor
+// removed, so what they point to stays, and so does the folder that holds one.
+void DeleteFolderTree(const std::string& folder);
+
+// Loads the module by its full path, calls its DllUnregisterServer and frees it;
+// true when the call gave a success code (S_FALSE included).
+bool UnregisterModule(const std::string& path);
+
+// A path ending in "dll", ".ax" or "ocx", in any letter case.
+bool HasModuleExtension(const std::string& path);
+
+}  // namespace components

@@ -1,0 +1,309 @@
+#include "tests/removal/harness.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+
+#include "components/catalogue.h"
+#include "components/process_flags.h"
+#include "tests/fixtures/modules/fixture_support.h"
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
+#include "tests/support/process.h"
+
+namespace removal_tests {
+
+namespace {
+
+using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+
+// The progress bar's class comes from comctl32, loaded from the system folder.
+bool RegisterProgressClass() {
+    static bool registered = [] {
+        std::string path = SystemFolder() + "\\comctl32.dll";
+        HMODULE library = LoadLibraryA(path.c_str());
+        auto init = reinterpret_cast<InitCommonControlsExFn>(
+            reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+        if (init == nullptr) return false;
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS};
+        return init(&classes) != FALSE;
+    }();
+    return registered;
+}
+
+std::string Hex(const BYTE* data, DWORD size) {
+    std::string text;
+    char part[4];
+    for (DWORD i = 0; i < size; ++i) {
+        std::snprintf(part, sizeof part, "%02x", data[i]);
+        text += part;
+    }
+    return text;
+}
+
+void SnapshotKey(HKEY key, const std::string& name, std::map<std::string, std::string>& out) {
+    out[name] = "key";
+    for (DWORD index = 0;; ++index) {
+        char valueName[16384];
+        DWORD nameSize = sizeof valueName;
+        BYTE data[65536];
+        DWORD dataSize = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueA(key, index, valueName, &nameSize, nullptr, &type, data, &dataSize) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        out[name + "|" + valueName] = std::to_string(type) + ":" + Hex(data, dataSize);
+    }
+    for (DWORD index = 0;; ++index) {
+        char subName[256];
+        DWORD subSize = sizeof subName;
+        if (RegEnumKeyExA(key, index, subName, &subSize, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        HKEY sub = nullptr;
+        if (RegOpenKeyExA(key, subName, 0, KEY_READ, &sub) != ERROR_SUCCESS) {
+            out[name + "\\" + subName] = "unreadable";
+            continue;
+        }
+        SnapshotKey(sub, name + "\\" + subName, out);
+        RegCloseKey(sub);
+    }
+}
+
+void SnapshotFolder(const std::string& root, const std::string& relative,
+                    std::map<std::string, std::string>& out) {
+    WIN32_FIND_DATAA data;
+    std::string folder = relative.empty() ? root : root + "\\" + relative;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string key = relative.empty() ? name : relative + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            out[key] = "L";
+        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[key] = "D";
+            SnapshotFolder(root, key, out);
+        } else {
+            out[key] = "F" + std::to_string(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) + ":" +
+                       testing_support::ReadFileBytes(root + "\\" + key);
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+// The links a test made go before the tree: under Wine no Windows call deletes a
+// link to a folder, and RemoveTree would stop at the folder that holds one.
+void RemoveLinksBelow(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> links;
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            links.push_back(path);
+        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveLinksBelow(path);
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    for (const std::string& link : links) module_fixtures::RemoveSymbolicLink(link);
+}
+
+}  // namespace
+
+PageWindows::PageWindows() {
+    RegisterProgressClass();
+    owner_ = CreateWindowExA(0, "STATIC", "removal page", WS_POPUP, 0, 0, 600, 400, nullptr,
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
+    logList_ = CreateWindowExA(
+        0, "LISTBOX", "",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOSEL | LBS_NOINTEGRALHEIGHT, 10, 80,
+        580, 300, owner_, reinterpret_cast<HMENU>(1001), GetModuleHandleA(nullptr), nullptr);
+    progressBar_ =
+        CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 580, 16,
+                        owner_, reinterpret_cast<HMENU>(1002), GetModuleHandleA(nullptr), nullptr);
+}
+
+PageWindows::~PageWindows() {
+    if (owner_ != nullptr) DestroyWindow(owner_);
+}
+
+void PageWindows::SetProgressRange(int total) {
+    SendMessageA(progressBar_, PBM_SETRANGE, 0, MAKELPARAM(0, total & 0xFFFF));
+}
+
+std::vector<std::string> PageWindows::LogLines() const {
+    std::vector<std::string> lines;
+    LRESULT count = SendMessageA(logList_, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT length = SendMessageA(logList_, LB_GETTEXTLEN, i, 0);
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        SendMessageA(logList_, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+int PageWindows::ProgressPosition() const {
+    return static_cast<int>(SendMessageA(progressBar_, PBM_GETPOS, 0, 0));
+}
+
+WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
+    WorkerRun run;
+    PageWindows page;
+    if (!page.Valid()) return run;
+    page.SetProgressRange(stepsTotal);
+    NextRecorder frame;
+    components::StepCounters steps;
+    steps.stepsTotal = stepsTotal;
+    components::RemovalPageView view{page.LogList(), page.ProgressBar(), page.LogList(), &steps,
+                                     &frame};
+    components::removalFinished = 0;
+    win::UniqueHandle thread = components::StartRemovalWorker(&view);
+    if (!thread) return run;
+    run.started = true;
+    DWORD start = GetTickCount();
+    for (;;) {
+        HANDLE handle = thread.Get();
+        DWORD waited = MsgWaitForMultipleObjects(1, &handle, FALSE, 100, QS_ALLINPUT);
+        if (waited == WAIT_OBJECT_0) {
+            run.ended = true;
+            break;
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (GetTickCount() - start > timeoutMs) break;
+    }
+    if (!run.ended) {
+        TerminateThread(thread.Get(), 0);
+        return run;
+    }
+    GetExitCodeThread(thread.Get(), &run.exitCode);
+    run.lines = page.LogLines();
+    run.progressPosition = page.ProgressPosition();
+    run.steps = steps;
+    run.nextCalls = frame.calls;
+    run.removalFinished = components::removalFinished.load();
+    return run;
+}
+
+void ResetComponentState() {
+    components::TheCatalogue() = components::InitialCatalogue();
+    components::selectAllChecked = 0;
+    components::removalFinished = 0;
+}
+
+std::string ProgramFiles() { return testing_support::ProgramFilesFolder(); }
+std::string HoxaRoot() { return ProgramFiles() + "\\Hoxa"; }
+std::string ZelkModules() { return HoxaRoot() + "\\Zelk\\modules"; }
+std::string ActiveXModules() { return HoxaRoot() + "\\HoxaActiveX\\modules"; }
+std::string ZelkSaved() { return HoxaRoot() + "\\Zelk\\setting\\saved"; }
+std::string ActiveXSaved() { return HoxaRoot() + "\\HoxaActiveX\\setting\\saved"; }
+
+std::string SystemFolder() {
+    char buffer[MAX_PATH];
+    UINT length = GetSystemDirectoryA(buffer, sizeof buffer);
+    return std::string(buffer, length);
+}
+
+bool CopyFixture(const std::string& name, const std::string& path) {
+    std::size_t cut = path.find_last_of('\\');
+    if (cut != std::string::npos) testing_support::MakeFolders(path.substr(0, cut));
+    return CopyFileA(testing_support::FixturePath(name).c_str(), path.c_str(), FALSE) != FALSE;
+}
+
+std::map<std::string, std::string> SnapshotTree(const std::string& root) {
+    std::map<std::string, std::string> out;
+    SnapshotFolder(root, "", out);
+    return out;
+}
+
+std::map<std::string, std::string> SnapshotRegistry(HKEY root, const std::string& path) {
+    std::map<std::string, std::string> out;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return out;
+    SnapshotKey(key, path, out);
+    RegCloseKey(key);
+    return out;
+}
+
+void UseWitnessFile(const std::string& path) {
+    DeleteFileA(path.c_str());
+    SetEnvironmentVariableA("HOXA_FIXTURE_WITNESS", path.c_str());
+}
+
+std::vector<std::string> WitnessLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string bytes = testing_support::ReadFileBytes(path);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+bool SetRegString(HKEY root, const std::string& key, const std::string& name,
+                  const std::string& data) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
+                        nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    LONG status = RegSetValueExA(opened, name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(data.c_str()),
+                                 static_cast<DWORD>(data.size() + 1));
+    RegCloseKey(opened);
+    return status == ERROR_SUCCESS;
+}
+
+bool RegKeyPresent(HKEY root, const std::string& key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+bool RegValuePresent(HKEY root, const std::string& key, const std::string& name) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    LONG status = RegQueryValueExA(opened, name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(opened);
+    return status == ERROR_SUCCESS;
+}
+
+void RemoveTestState() {
+    DWORD root = GetFileAttributesA(HoxaRoot().c_str());
+    if (root != INVALID_FILE_ATTRIBUTES && !(root & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveLinksBelow(HoxaRoot());
+    }
+    testing_support::RemoveTree(HoxaRoot());
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\HoxaFixtureModules");
+    SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\AppDataLow\\Software\\Hoxa");
+    const char* uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    for (const components::ComponentRecord& record : components::InitialCatalogue()) {
+        if (record.clsid.empty()) continue;
+        SHDeleteKeyA(HKEY_CLASSES_ROOT, ("CLSID\\" + record.clsid).c_str());
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, (uninstall + record.clsid).c_str());
+    }
+    for (const char* companion : components::kCompanionClsids) {
+        SHDeleteKeyA(HKEY_CLASSES_ROOT, (std::string("CLSID\\") + companion).c_str());
+    }
+    SetEnvironmentVariableA("HOXA_FIXTURE_WITNESS", nullptr);
+}
+
+}  // namespace removal_tests

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "components/removal_worker.h"
+
+namespace removal_tests {
+
+// The removal page's two controls, a real list box and a real progress bar,
+// owned by the calling thread, which pumps their messages while a worker runs.
+class PageWindows {
+public:
+    PageWindows();
+    PageWindows(const PageWindows&) = delete;
+    PageWindows& operator=(const PageWindows&) = delete;
+    ~PageWindows();
+
+    bool Valid() const { return logList_ != nullptr && progressBar_ != nullptr; }
+    HWND LogList() const { return logList_; }
+    HWND ProgressBar() const { return progressBar_; }
+
+    // The range is set as the removal page sets it: 16-bit bounds.
+    void SetProgressRange(int total);
+
+    // The list box's items and the bar's position, read back from the controls.
+    std::vector<std::string> LogLines() const;
+    int ProgressPosition() const;
+
+private:
+    HWND owner_ = nullptr;
+    HWND logList_ = nullptr;
+    HWND progressBar_ = nullptr;
+};
+
+// Records what the worker asks of the frame's Next button.
+class NextRecorder : public components::NextButtonSwitch {
+public:
+    void EnableNext(bool enable) override { calls.push_back(enable); }
+    std::vector<bool> calls;
+};
+
+struct WorkerRun {
+    bool started = false;
+    bool ended = false;
+    DWORD exitCode = 0;
+    std::vector<std::string> lines;
+    int progressPosition = -1;
+    components::StepCounters steps;
+    std::vector<bool> nextCalls;
+    int removalFinished = 0;
+};
+
+// Starts the real worker thread on fresh controls with the given expected step
+// count, pumps messages until the thread ends (at most timeoutMs) and reads
+// everything back. removalFinished is cleared first.
+WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs = 60000);
+
+// Catalogue and flags as at process start.
+void ResetComponentState();
+
+// Folder paths computed here, independently of the code under test.
+std::string ProgramFiles();
+std::string HoxaRoot();
+std::string ZelkModules();
+std::string ActiveXModules();
+std::string ZelkSaved();
+std::string ActiveXSaved();
+std::string SystemFolder();
+
+// Copies a built fixture (testing_support::FixturePath(name)) to path, creating
+// its folders.
+bool CopyFixture(const std::string& name, const std::string& path);
+
+// Every file and folder below root, keyed by its path relative to root:
+// "D" for a folder, "L" for a link (not followed), else "F" + attributes + bytes.
+std::map<std::string, std::string> SnapshotTree(const std::string& root);
+
+// Every key and value below root\path (32-bit view), keyed by "key" or
+// "key|value", with the type and data of values.
+std::map<std::string, std::string> SnapshotRegistry(HKEY root, const std::string& path);
+
+// A module fixture's witness file, named in HOXA_FIXTURE_WITNESS for the test
+// process and its children; its lines.
+void UseWitnessFile(const std::string& path);
+std::vector<std::string> WitnessLines(const std::string& path);
+
+// Writes a string value, creating the key (32-bit view).
+bool SetRegString(HKEY root, const std::string& key, const std::string& name,
+                  const std::string& data);
+bool RegKeyPresent(HKEY root, const std::string& key);
+bool RegValuePresent(HKEY root, const std::string& key, const std::string& name);
+
+// Removes what a test made under Program Files\Hoxa, the module fixtures'
+// record key and any catalogue class and Uninstall keys left behind.
+void RemoveTestState();
+
+}  // namespace removal_tests
