@@ -179,7 +179,9 @@ void CheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
     }
     int index = static_cast<int>(item.itemID);
     bool enabled = IsWindowEnabled(Handle()) && !(item.itemState & ODS_DISABLED);
-    bool selected = (item.itemState & ODS_SELECTED) != 0;
+    // A list without selection may still report its last clicked item as selected.
+    bool selectable = !(GetWindowLongA(Handle(), GWL_STYLE) & LBS_NOSEL);
+    bool selected = selectable && (item.itemState & ODS_SELECTED) != 0;
 
     // The list box has set the colours its parent chose for it (WM_CTLCOLORLISTBOX).
     COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : GetBkColor(dc);
