@@ -58,7 +58,7 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
 }
 
 bool ClickAt(POINT point) {
-    return RunUnixCommand("xdotool mousemove --sync " + std::to_string(point.x) + " " +
+    return RunUnixCommand("xdotool mousemove " + std::to_string(point.x) + " " +
                           std::to_string(point.y) + " click 1");
 }
 

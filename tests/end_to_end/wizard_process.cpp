@@ -89,6 +89,15 @@ bool WizardProcess::Start(DWORD timeoutMs) {
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
+    return WaitForFrame(timeoutMs);
+}
+
+bool WizardProcess::Watch(DWORD timeoutMs) {
+    processId_ = GetCurrentProcessId();
+    return WaitForFrame(timeoutMs);
+}
+
+bool WizardProcess::WaitForFrame(DWORD timeoutMs) {
     return desktop::WaitFor(
         [this] {
             frame_ = FindDialog(processId_, true, nullptr);
@@ -130,11 +139,14 @@ std::string WizardProcess::MessageBoxText(HWND box) {
 }
 
 bool WizardProcess::WaitForExit(DWORD timeoutMs, DWORD* exitCode) const {
+    if (process_ == nullptr) return false;
     if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
     if (exitCode != nullptr) GetExitCodeProcess(process_, exitCode);
     return true;
 }
 
-bool WizardProcess::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool WizardProcess::Running() const {
+    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
 
 }  // namespace e2e

@@ -22,6 +22,9 @@ public:
 
     // Starts the program and waits for its wizard frame; false when either fails.
     bool Start(DWORD timeoutMs = 30000);
+    // Watches a wizard that runs in this process (on another thread), waiting
+    // for its frame; the process is not this object's to end.
+    bool Watch(DWORD timeoutMs = 30000);
 
     DWORD ProcessId() const { return processId_; }
     HANDLE Process() const { return process_; }
@@ -45,10 +48,13 @@ public:
     static std::string MessageBoxText(HWND box);
 
     // True once the program has ended; its exit code then in *exitCode.
+    // Only for a program this object started.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode = nullptr) const;
     bool Running() const;
 
 private:
+    bool WaitForFrame(DWORD timeoutMs);
+
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
     HWND frame_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include "resources/resource_ids.h"
 #include "tests/end_to_end/desktop.h"
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
 
 namespace e2e {
 
@@ -22,6 +24,10 @@ POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
 
 ::testing::AssertionResult OpenSelectionPage(WizardProcess& wizard) {
     if (!wizard.Start()) return ::testing::AssertionFailure() << "the wizard did not come up";
+    return GoToSelectionPage(wizard);
+}
+
+::testing::AssertionResult GoToSelectionPage(WizardProcess& wizard) {
     if (!desktop::Click(wizard.Button(IDC_NEXT))) {
         return ::testing::AssertionFailure() << "xdotool could not click Next";
     }
@@ -121,6 +127,80 @@ std::string SideBySide(const std::vector<std::string>& expected,
                 "] got [" + right + "]\n";
     }
     return text;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+struct ProcessWindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<ProcessWindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || desktop::ClassName(window) != "IEFrame") return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+BrowserStandIn::~BrowserStandIn() {
+    if (process_.hProcess == nullptr) return;
+    if (Running()) {
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 10000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    DeleteFileA(log_.c_str());
+}
+
+bool BrowserStandIn::Start() {
+    log_ = testing_support::TestFolder() + "\\e2e_browser_" +
+           std::to_string(GetCurrentProcessId()) + ".log";
+    DeleteFileA(log_.c_str());
+    std::string command = "\"" + testing_support::FixturePath("browser_iexplore\\iexplore.exe") +
+                          "\" --log \"" + log_ + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
+        return false;
+    }
+    return desktop::WaitFor([this] {
+        ProcessWindowSearch search{process_.dwProcessId, nullptr};
+        EnumWindows(TakeProcessWindow, reinterpret_cast<LPARAM>(&search));
+        window_ = search.found;
+        return window_ != nullptr;
+    });
+}
+
+bool BrowserStandIn::Running() const {
+    return process_.hProcess != nullptr &&
+           WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD BrowserStandIn::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+}
+
+int BrowserStandIn::CloseMessages() const {
+    std::string text = testing_support::ReadFileBytes(log_);
+    int count = 0;
+    for (std::size_t at = text.find("close"); at != std::string::npos;
+         at = text.find("close", at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace e2e

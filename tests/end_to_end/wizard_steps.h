@@ -16,6 +16,8 @@ namespace e2e {
 
 // Starts the program, waits for the welcome page and clicks Next.
 ::testing::AssertionResult OpenSelectionPage(WizardProcess& wizard);
+// Clicks Next on the welcome page on display and waits for the selection page.
+::testing::AssertionResult GoToSelectionPage(WizardProcess& wizard);
 
 HWND CheckList(const WizardProcess& wizard);
 bool EntryChecked(const WizardProcess& wizard, int index);
@@ -49,5 +51,34 @@ const installed_set::Component& DemoComponent(int slot);
 // Both lists line by line, for a failure message.
 std::string SideBySide(const std::vector<std::string>& expected,
                        const std::vector<std::string>& actual);
+
+}  // namespace e2e
+
+namespace e2e {
+
+// The browser stand-in (tests/fixtures/removal_helpers): a window of class
+// "IEFrame" in a process named iexplore.exe, which notes every WM_CLOSE in a
+// log and ends with exit code 7 when its window closes.
+class BrowserStandIn {
+public:
+    BrowserStandIn() = default;
+    BrowserStandIn(const BrowserStandIn&) = delete;
+    BrowserStandIn& operator=(const BrowserStandIn&) = delete;
+    // Ends it if it still runs.
+    ~BrowserStandIn();
+
+    // Starts it and waits for its window.
+    bool Start();
+    bool Running() const;
+    HWND Window() const { return window_; }
+    // Its exit code once it has ended.
+    DWORD ExitCode() const;
+    int CloseMessages() const;
+
+private:
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+    std::string log_;
+};
 
 }  // namespace e2e

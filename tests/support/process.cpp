@@ -29,6 +29,13 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
         return result;
     }
     result.started = true;
+    if (process.hProcess == nullptr) {
+        // Wine starts a Unix program without a process to wait on, and what it
+        // leaves in hThread then is no handle of ours: closing it could close
+        // any handle of this process.
+        CloseHandle(readEnd);
+        return result;
+    }
 
     // Reading until the pipe closes keeps a chatty child from blocking on a full pipe.
     DWORD start = GetTickCount();
