@@ -30,11 +30,34 @@ void FrameWindows::ShowPage(WizardPage& page) {
 void FrameWindows::HidePage(WizardPage& page) { ShowWindow(page.Handle(), SW_HIDE); }
 
 void FrameWindows::EnableButton(int id, bool enabled) {
-    if (HWND button = frame_.Item(id)) EnableWindow(button, enabled);
+    HWND button = frame_.Item(id);
+    if (button == nullptr) return;
+    EnableWindow(button, enabled);
+    KeepFocusOnAButton();
 }
 
 void FrameWindows::ShowButton(int id, bool visible) {
-    if (HWND button = frame_.Item(id)) ShowWindow(button, visible ? SW_SHOW : SW_HIDE);
+    HWND button = frame_.Item(id);
+    if (button == nullptr) return;
+    ShowWindow(button, visible ? SW_SHOW : SW_HIDE);
+    KeepFocusOnAButton();
+}
+
+void FrameWindows::KeepFocusOnAButton() {
+    // Only while the user is in the frame: another thread, an inactive frame
+    // or a message box over it keep their focus as it is.
+    HWND frame = frame_.Handle();
+    if (frame == nullptr || GetActiveWindow() != frame) return;
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsWindowEnabled(focus) && IsWindowVisible(focus)) return;
+    for (int id : {WizardFrame::kNextButton, WizardFrame::kFinishButton, WizardFrame::kBackButton,
+                   IDCANCEL}) {
+        HWND button = frame_.Item(id);
+        if (button != nullptr && IsWindowEnabled(button) && IsWindowVisible(button)) {
+            SendMessageA(frame, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+            return;
+        }
+    }
 }
 
 void FrameWindows::EndRun(int result) { frame_.End(result); }

@@ -24,6 +24,11 @@ public:
                        UINT type) override;
 
 private:
+    // A button that had the focus and is disabled or hidden leaves the frame
+    // without a focus, and with it the keyboard (Escape, Enter); the first
+    // usable button of Next, Finish, Back and Cancel takes it over.
+    void KeepFocusOnAButton();
+
     WizardFrame& frame_;
 };
 

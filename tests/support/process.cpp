@@ -29,13 +29,12 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
         return result;
     }
     result.started = true;
-    if (process.hProcess == nullptr) {
-        // Wine starts a Unix program without a process to wait on, and what it
-        // leaves in hThread then is no handle of ours: closing it could close
-        // any handle of this process.
-        CloseHandle(readEnd);
-        return result;
-    }
+    // Wine starts a Unix program (a path like /usr/bin/xdotool) without a
+    // process handle, and leaves junk in the thread handle: closing it would
+    // close some other handle of this process. Such a program has ended when
+    // its output closes; its exit code is not known and stays 0.
+    bool unixProgram = process.hProcess == nullptr;
+    if (unixProgram) process.hThread = nullptr;
 
     // Reading until the pipe closes keeps a chatty child from blocking on a full pipe.
     DWORD start = GetTickCount();
@@ -49,7 +48,9 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
             result.output.append(chunk.data(), read);
             continue;
         }
-        if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
+        if (unixProgram) {
+            Sleep(10);
+        } else if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
             // Drain what is left, then stop.
             while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) &&
                    available > 0) {
@@ -61,20 +62,24 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
             break;
         }
         if (GetTickCount() - start > timeoutMs) {
-            TerminateProcess(process.hProcess, 259);
-            WaitForSingleObject(process.hProcess, 5000);
+            if (!unixProgram) {
+                TerminateProcess(process.hProcess, 259);
+                WaitForSingleObject(process.hProcess, 5000);
+                CloseHandle(process.hThread);
+                CloseHandle(process.hProcess);
+            }
             CloseHandle(readEnd);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
             return result;
         }
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    if (!unixProgram) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &result.exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
     result.finished = true;
     CloseHandle(readEnd);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return result;
 }
 

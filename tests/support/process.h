@@ -14,9 +14,8 @@ struct CommandResult {
 };
 
 // Runs a command line (CreateProcessA, no window), waits for it and collects
-// what it prints. A Unix program (Wine starts one named by its Windows path)
-// is only started: the result says started, not finished, and nothing of it
-// can be waited for or read.
+// what it prints. A Unix program named by its path (/usr/bin/xdotool ...) runs
+// as well; Wine tells nothing of its exit code, which stays 0.
 CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs = 60000);
 
 // Wine's own registry tool on the 32-bit view: "reg <arguments> /reg:32".
