@@ -22,7 +22,9 @@ struct ModuleFolderScan {
 };
 
 void ScanModuleFolder(const SelectionView& view, const ModuleFolderScan& scan) {
-    if (scan.folder.empty()) return;
+    // A module folder that is a link leads elsewhere: the removal never walks it,
+    // so nothing found through it could be removed.
+    if (scan.folder.empty() || win::IsLink(scan.folder)) return;
     win::FileFinder finder;
     for (bool more = finder.First(scan.folder + "\\*.*"); more; more = finder.Next()) {
         if (finder.IsDots() || !finder.IsDirectory()) continue;

@@ -30,12 +30,6 @@ constexpr UINT kRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
 
 using DllUnregisterServerFn = HRESULT(STDAPICALLTYPE*)();
 
-// A junction or symbolic link: walking or removing it would reach outside the tree.
-bool IsLink(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 bool EndsWith(const std::string& text, const char* suffix) {
     std::string tail(suffix);
     return text.size() >= tail.size() &&
@@ -82,7 +76,7 @@ bool UnregisterModule(const std::string& path) {
 
 void DeleteFolderTree(const std::string& folder) {
     // RemoveDirectoryA on a link may delete what it points to and keep the link.
-    if (IsLink(folder)) return;
+    if (win::IsLink(folder)) return;
     std::string prefix = EndsWith(folder, "\\") ? folder : folder + "\\";
     win::FileFinder finder;
     if (!finder.First(prefix + "*.*")) return;
@@ -116,7 +110,7 @@ void Removal::CountStep() {
 }
 
 void Removal::RemoveModuleFolder(const std::string& folder) {
-    if (IsLink(folder)) return;
+    if (win::IsLink(folder)) return;
     win::FileFinder finder;
     for (bool more = finder.First(folder + "\\*.*"); more; more = finder.Next()) {
         if (finder.IsDots()) continue;
@@ -163,7 +157,7 @@ void Removal::RemoveModuleFile(const std::string& modulePath) {
 
 void Removal::RemoveFolderPass(const std::string& modulesFolder) {
     // No usable Program Files root gives no folder; a linked one leads elsewhere.
-    if (modulesFolder.empty() || IsLink(modulesFolder)) return;
+    if (modulesFolder.empty() || win::IsLink(modulesFolder)) return;
     win::FileFinder finder;
     for (bool more = finder.First(modulesFolder + "\\*.*"); more; more = finder.Next()) {
         if (finder.IsDots() || !finder.IsDirectory()) continue;

@@ -40,4 +40,8 @@ private:
     WIN32_FIND_DATAA data_{};
 };
 
+// A junction or symbolic link (a reparse point): walking into it or removing it
+// would reach outside the tree that holds it.
+bool IsLink(const std::string& path);
+
 }  // namespace win

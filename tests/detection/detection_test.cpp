@@ -513,3 +513,23 @@ TEST_F(DetectionTest, ModuleFolderThatIsADanglingLinkYieldsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The removal never walks a module folder that is a link, so detection lists
+// nothing found through one: the user would be offered what cannot be removed.
+TEST_F(DetectionTest, ModuleFolderThatIsALinkIsNotScanned) {
+    ASSERT_TRUE(MakeFolders(programFiles_ + "\\Hoxa\\Zelk"));
+    PutFiles(ComponentFolder(elsewhere_ + "\\real modules", 3), {"down.dll"});
+    Link(elsewhere_ + "\\real modules", zelk_);
+    PutFiles(ComponentFolder(activex_, 19), {"bho.dll"});
+    ASSERT_TRUE(testing_support::FileExists(ComponentFolder(zelk_, 3) + "\\down.dll"));
+
+    RunDetection();
+
+    EXPECT_EQ(Items(), Names({19}));
+    EXPECT_EQ(entryCount_, 1);
+    EXPECT_EQ(catalogue_[3].zelkFileCount, 0);
+}
+
+}  // namespace
