@@ -10,7 +10,12 @@ void HeaderLabels::Exchange(win::DataExchange& exchange) {
     exchange.Attach(IDC_TITLE, title_);
 }
 
-void HeaderLabels::SetUp(HWND page, const char*, const char*) {
+void HeaderLabels::SetUp(HWND page, const char* titleMarkup, const char* subtitleMarkup) {
+    title_.SetText(titleMarkup);
+    subtitle_.SetText(subtitleMarkup);
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    title_.SetBackgroundColor(kWhite);
+    subtitle_.SetBackgroundColor(kWhite);
     HWND picture = GetDlgItem(page, IDC_HEADER_PICTURE);
     constexpr UINT kKeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     SetWindowPos(title_.Handle(), picture, 0, 0, 0, 0, kKeepPlace);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/control.h"
+#include "controls/rich_label.h"
 
 namespace win {
 class DataExchange;
@@ -11,10 +11,7 @@ class DataExchange;
 namespace app {
 
 // The header title (1018) and subtitle (1019) of the selection and removal
-// pages: labels over the white header picture (1006) that show a markup text.
-//
-// For now they are the templates' plain statics, which keep their template
-// texts: the markup is stored and shown once the labels are markup labels.
+// pages: markup labels over the white header picture (1006).
 class HeaderLabels {
 public:
     // Binds the labels to the page's controls.
@@ -33,8 +30,8 @@ public:
     HWND Subtitle() const { return subtitle_.Handle(); }
 
 private:
-    win::Static subtitle_;
-    win::Static title_;
+    controls::RichLabel subtitle_;
+    controls::RichLabel title_;
 };
 
 }  // namespace app

@@ -86,10 +86,6 @@ void RemovalPage::OnPageShown() {
         }
         components::CloseBrowsers();
     }
-    // Next, which had the keyboard, is off now: without a window that has it,
-    // Escape would no longer reach the wizard.
-    HWND focus = GetFocus();
-    if (focus == nullptr || !IsWindowEnabled(focus)) SetFocus(logList_.Handle());
     SetTimer(Handle(), kStartTimer, kStartDelayMs, nullptr);
     SetTimer(Handle(), kWatchTimer, kWatchPeriodMs, nullptr);
 }

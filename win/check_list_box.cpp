@@ -206,7 +206,7 @@ void CheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SetBkMode(dc, oldMode);
 
-    if (item.itemState & ODS_FOCUS) {
+    if (enabled && (item.itemState & ODS_FOCUS)) {
         RECT focus = area;
         focus.left = box.right + kTextGap / 2;
         DrawFocusRect(dc, &focus);

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(EdgeRun, NothingInstalledLeavesOnlyFinish) {
     ASSERT_TRUE(e2e::OpenSelectionPage(wizard_));
-    EXPECT_EQ(desktop::Buttons(wizard_.Frame()), "back=off next=off finish=on cancel=hidden,on");
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=off next=off finish=on cancel=hidden,on"));
     HWND checkList = e2e::CheckList(wizard_);
     HWND notice = wizard_.Control(Page::kSelection, IDC_NOTICE_LIST);
     HWND selectAll = wizard_.Control(Page::kSelection, IDC_SELECT_ALL);
@@ -107,7 +107,7 @@ TEST_F(EdgeRun, NextWithNothingCheckedAsksAndStays) {
     ASSERT_TRUE(desktop::Click(GetDlgItem(box, IDOK)));
     EXPECT_TRUE(desktop::WaitFor([&] { return !IsWindow(box); })) << "OK closes the box";
     EXPECT_EQ(wizard_.PageOnDisplay(), Page::kSelection) << "the page stays";
-    EXPECT_EQ(desktop::Buttons(wizard_.Frame()), "back=on next=off finish=hidden,off cancel=on");
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=on next=off finish=hidden,off cancel=on"));
     EXPECT_EQ(wizard_.PageWindow(Page::kRemoval), nullptr);
 
     ASSERT_TRUE(desktop::Click(wizard_.Button(IDCANCEL)));
@@ -130,7 +130,7 @@ TEST_F(EdgeRun, OpenBrowserAndCancelEndsTheRunWithNothingRemoved) {
                   kCaption);
     EXPECT_EQ(VisibleButtons(box), desktop::Text(GetDlgItem(box, IDOK)) + " " +
                                        desktop::Text(GetDlgItem(box, IDCANCEL)));
-    EXPECT_EQ(desktop::Buttons(wizard_.Frame()), "back=off next=off finish=hidden,off cancel=on");
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=off next=off finish=hidden,off cancel=on"));
     desktop::Screenshot(nullptr, "removal_page_browser_question");
 
     ASSERT_TRUE(desktop::Click(GetDlgItem(box, IDCANCEL)));

@@ -65,8 +65,7 @@ protected:
         ShootRemovalPageWhenDone(logLines, shotName);
         ASSERT_TRUE(wizard_.WaitForPage(Page::kFinish, 60000))
             << "on display: " << e2e::PageName(wizard_.PageOnDisplay());
-        EXPECT_EQ(desktop::Buttons(wizard_.Frame()),
-                  "back=off next=off finish=on cancel=hidden,on");
+        EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=off next=off finish=on cancel=hidden,on"));
     }
 
     // The removal page moves on by itself within half a second of the worker's
@@ -183,7 +182,7 @@ TEST_F(RemovalRun, PickedByHandAreRemovedAndNothingElse) {
     ASSERT_TRUE(e2e::OpenSelectionPage(wizard_));
     HWND list = e2e::CheckList(wizard_);
     ASSERT_EQ(desktop::ListItems(list), NamesOfSlots(kListedSlots));
-    EXPECT_EQ(desktop::Buttons(wizard_.Frame()), "back=on next=off finish=hidden,off cancel=on");
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=on next=off finish=hidden,off cancel=on"));
 
     // Two boxes clicked, one entry picked with the space bar after a click on its text.
     ASSERT_TRUE(e2e::ClickEntryBox(wizard_, 0));

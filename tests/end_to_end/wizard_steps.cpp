@@ -35,6 +35,14 @@ POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
         return ::testing::AssertionFailure() << "the selection page did not come; on display: "
                                              << PageName(wizard.PageOnDisplay());
     }
+    // The page is on display before its hook has run: that turns Back on, or
+    // shows Finish when nothing was found.
+    if (!desktop::WaitFor([&] {
+            return ButtonEnabled(wizard, IDC_BACK) || IsWindowVisible(wizard.Button(IDC_FINISH));
+        })) {
+        return ::testing::AssertionFailure() << "the selection page did not settle; buttons: "
+                                             << desktop::Buttons(wizard.Frame());
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -81,6 +89,14 @@ int EntryIndex(const WizardProcess& wizard, const std::string& text) {
 bool ButtonEnabled(const WizardProcess& wizard, int id) {
     HWND button = wizard.Button(id);
     return button != nullptr && IsWindowEnabled(button);
+}
+
+::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected) {
+    if (desktop::WaitFor([&] { return desktop::Buttons(wizard.Frame()) == expected; }, 5000)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "buttons: " << desktop::Buttons(wizard.Frame()) << "\nexpected: " << expected;
 }
 
 bool BoxChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }

@@ -29,6 +29,9 @@ bool EntryChecked(const WizardProcess& wizard, int index);
 int EntryIndex(const WizardProcess& wizard, const std::string& text);
 
 bool ButtonEnabled(const WizardProcess& wizard, int id);
+// Waits until the frame's buttons read as expected (desktop::Buttons): a page
+// shows before its hook has set them.
+::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected);
 bool BoxChecked(HWND box);
 
 // The removal page's log lines (its window stays, hidden, after the finish
