@@ -316,4 +316,29 @@ TEST_F(RemovalRun, SelectAllThenOneUncheckedKeepsTheSharedSettings) {
     ExpectOnlyPickedGone({0, 3, 17, 1, 8}, false);
 }
 
+TEST_F(RemovalRun, BackAndNextAgainKeepThePicksAndSelectAll) {
+    ASSERT_TRUE(e2e::OpenSelectionPage(wizard_));
+    HWND selectAll = wizard_.Control(Page::kSelection, IDC_SELECT_ALL);
+    ASSERT_TRUE(desktop::Click(selectAll));
+    ASSERT_TRUE(desktop::WaitFor([&] { return e2e::EntryChecked(wizard_, 5); }));
+
+    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_BACK)));
+    ASSERT_TRUE(wizard_.WaitForPage(Page::kWelcome));
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=off next=on finish=hidden,off cancel=on"));
+    ASSERT_TRUE(e2e::GoToSelectionPage(wizard_));
+
+    // No second detection: the same entries, still all checked; the box is
+    // unchecked again, but the select-all choice stands.
+    EXPECT_EQ(desktop::ListItems(e2e::CheckList(wizard_)), NamesOfSlots(kListedSlots));
+    for (int i = 0; i < static_cast<int>(kListedSlots.size()); ++i) {
+        EXPECT_TRUE(e2e::EntryChecked(wizard_, i)) << i;
+    }
+    EXPECT_FALSE(e2e::BoxChecked(selectAll));
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=on next=on finish=hidden,off cancel=on"));
+
+    RunRemovalToFinish(32, "removal_page_after_back_and_next");
+    FinishAndExit();
+    ExpectOnlyPickedGone(kListedSlots, true);
+}
+
 }  // namespace
