@@ -23,10 +23,7 @@ int WizardApp::RunWizard() {
     dialog.AddPage(removal, IDD_REMOVAL);
     dialog.AddPage(finish, IDD_FINISH);
     SetMainWindow(&dialog);
-    auto result = static_cast<int>(dialog.DoModal());
-    // The dialog object goes with this function, whether its window came or not.
-    SetMainWindow(nullptr);
-    return result;
+    return static_cast<int>(dialog.DoModal());
 }
 
 bool WizardApp::OnCommand(int id) {

@@ -9,6 +9,7 @@ namespace win {
 Dialog::Dialog(int templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
 
 Dialog::~Dialog() {
+    LeaveApplication();
     if (handle_ == nullptr) return;
     // The derived parts are gone: the window's last messages go to the dialog manager.
     HWND window = handle_;
@@ -24,6 +25,7 @@ INT_PTR Dialog::DoModal() {
 }
 
 bool Dialog::Create(HWND parent) {
+    if (handle_ != nullptr) return false;
     modal_ = false;
     return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(LOWORD(templateId_)),
                               parent != nullptr ? parent : parent_, Procedure,
@@ -102,13 +104,16 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
 
     SetWindowLongPtrA(window, DWLP_USER, 0);
     self->handle_ = nullptr;
-    Application* application = Application::Current();
-    if (application != nullptr && application->MainWindow() == self) {
-        application->SetMainWindow(nullptr);
-        // A modal run ends by itself; a modeless main window ends the message loop.
-        if (!self->modal_) PostQuitMessage(0);
-    }
+    // A modal run ends by itself; a modeless main window ends the message loop.
+    if (self->LeaveApplication() && !self->modal_) PostQuitMessage(0);
     return FALSE;
+}
+
+bool Dialog::LeaveApplication() {
+    Application* application = Application::Current();
+    if (application == nullptr || application->MainWindow() != this) return false;
+    application->SetMainWindow(nullptr);
+    return true;
 }
 
 INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -25,7 +25,8 @@ public:
     // could not be created.
     INT_PTR DoModal();
     // Creates the dialog modeless as a window of parent (the constructor's
-    // parent when null); false when the window could not be created.
+    // parent when null); false when the window could not be created or
+    // exists already.
     bool Create(HWND parent = nullptr);
     // Destroys the window, if there is one.
     void Destroy();
@@ -71,6 +72,8 @@ private:
     // Sends an owner-drawn control's WM_DRAWITEM or WM_MEASUREITEM on to the
     // control, when a SubclassedControl serves it.
     static INT_PTR ReflectToControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+    // The application forgets its main window when that goes; true when this was it.
+    bool LeaveApplication();
 
     int templateId_;
     HWND parent_;

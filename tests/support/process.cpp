@@ -1,6 +1,10 @@
 #include "tests/support/process.h"
 
+#include <atomic>
 #include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
 
 namespace testing_support {
 
@@ -29,10 +33,10 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
         return result;
     }
     result.started = true;
-    // Wine starts a Unix program (a path like /usr/bin/xdotool) without a
-    // process handle, and leaves junk in the thread handle: closing it would
-    // close some other handle of this process. Such a program has ended when
-    // its output closes; its exit code is not known and stays 0.
+    // Wine starts a Unix program (a path like /bin/sh) without a process
+    // handle, and leaves junk in the thread handle: closing it would close
+    // some other handle of this process. Such a program runs on unwatched
+    // (RunUnixCommand waits for it).
     bool unixProgram = process.hProcess == nullptr;
     if (unixProgram) process.hThread = nullptr;
 
@@ -80,6 +84,43 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
     }
     result.finished = true;
     CloseHandle(readEnd);
+    return result;
+}
+
+CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs) {
+    static std::atomic<int> runs{0};
+    char temp[MAX_PATH];
+    DWORD length = GetTempPathA(MAX_PATH, temp);
+    if (length == 0 || length >= MAX_PATH) return CommandResult();
+    std::string base = std::string(temp, length) + "unix-command-" +
+                       std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    std::string outputFile = base + ".out";
+    std::string codeFile = base + ".code";
+    std::string outputUnix = UnixPath(outputFile);
+    std::string codeUnix = UnixPath(codeFile);
+    if (outputUnix.empty() || codeUnix.empty()) return CommandResult();
+
+    // The exit code file appears whole (mv), and only once the command is done.
+    std::string script = command + " >'" + outputUnix + "' 2>&1; echo $? >'" + codeUnix +
+                         ".part'; mv '" + codeUnix + ".part' '" + codeUnix + "'";
+    std::string quoted;
+    for (char c : script) {
+        if (c == '"') quoted += '\\';
+        quoted += c;
+    }
+    CommandResult result;
+    result.started = RunCommand("/bin/sh -c \"" + quoted + "\"", timeoutMs).started;
+    if (!result.started) return result;
+    DWORD start = GetTickCount();
+    while (!FileExists(codeFile)) {
+        if (GetTickCount() - start > timeoutMs) return result;
+        Sleep(10);
+    }
+    result.finished = true;
+    result.exitCode = static_cast<DWORD>(std::stoul("0" + ReadFileBytes(codeFile)));
+    result.output = ReadFileBytes(outputFile);
+    DeleteFileA(outputFile.c_str());
+    DeleteFileA(codeFile.c_str());
     return result;
 }
 

@@ -19,28 +19,12 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     }
 }
 
-std::string UnixPath(const std::string& windowsPath) {
-    using ToUnixFn = char*(CDECL*)(const WCHAR*);
-    auto toUnix = reinterpret_cast<ToUnixFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (toUnix == nullptr) return std::string();
-    std::wstring wide(windowsPath.size() + 1, L'\0');
-    int length = MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(),
-                                     static_cast<int>(wide.size()));
-    if (length == 0) return std::string();
-    char* unix = toUnix(wide.c_str());
-    if (unix == nullptr) return std::string();
-    std::string result(unix);
-    HeapFree(GetProcessHeap(), 0, unix);
-    return result;
-}
-
 namespace {
 
 bool Xdotool(const std::string& arguments) {
     testing_support::CommandResult result =
-        testing_support::RunCommand("/usr/bin/xdotool " + arguments, 10000);
-    return result.started && result.finished;
+        testing_support::RunUnixCommand("/usr/bin/xdotool " + arguments, 10000);
+    return result.finished && result.exitCode == 0;
 }
 
 struct WindowSearch {
@@ -158,14 +142,16 @@ bool Screenshot(HWND window, const std::string& name) {
     Sleep(400);
     std::string folder = testing_support::TestFolder() + "\\screenshots";
     testing_support::MakeFolders(folder);
-    std::string file = UnixPath(folder + "\\" + name + ".png");
+    std::string file = testing_support::UnixPath(folder + "\\" + name + ".png");
     if (file.empty()) return false;
     std::string geometry = std::to_string(bounds.right - bounds.left) + "x" +
                            std::to_string(bounds.bottom - bounds.top) + "+" +
                            std::to_string(bounds.left) + "+" + std::to_string(bounds.top);
-    testing_support::CommandResult result = testing_support::RunCommand(
-        "/usr/bin/import -window root -crop " + geometry + " +repage \"" + file + "\"", 20000);
-    return result.finished && testing_support::FileExists(folder + "\\" + name + ".png");
+    std::string windowsFile = folder + "\\" + name + ".png";
+    DeleteFileA(windowsFile.c_str());
+    testing_support::CommandResult result = testing_support::RunUnixCommand(
+        "/usr/bin/import -window root -crop " + geometry + " +repage '" + file + "'", 20000);
+    return result.finished && result.exitCode == 0 && testing_support::FileExists(windowsFile);
 }
 
 }  // namespace gui_driver

@@ -13,9 +13,6 @@ namespace gui_driver {
 // Polls until the condition holds; false when the time runs out first.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
 
-// The Unix path of a Windows path under Wine; empty when there is none.
-std::string UnixPath(const std::string& windowsPath);
-
 // A real pointer click at the middle of a window (or at a point on the screen).
 bool Click(HWND window);
 bool ClickAt(int x, int y);
