@@ -50,8 +50,6 @@ public:
     // slot with a module path.
     static int CountRemovalSteps(const components::ComponentCatalogue& catalogue);
 
-    const components::StepCounters& Steps() const { return steps_; }
-
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(win::DataExchange& exchange) override;

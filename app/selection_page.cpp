@@ -46,7 +46,6 @@ void SelectionPage::DoDataExchange(win::DataExchange& exchange) {
     WizardPage::DoDataExchange(exchange);
     exchange.Attach(IDC_COMPONENT_LIST, checkList_);
     exchange.Attach(IDC_NOTICE_LIST, noticeList_);
-    exchange.Attach(IDC_HEADER_PICTURE, headerPicture_);
     headerLabels_.Exchange(exchange);
     exchange.Attach(IDC_SELECT_ALL, selectAllBox_);
     exchange.Text(IDC_EXPLANATION, explanation_);

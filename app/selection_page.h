@@ -22,10 +22,6 @@ public:
     int BackTarget() override;
     int NextTarget() override;
 
-    // Detections so far (one per listed component, two for one found in both
-    // module folders): 0 exactly when nothing was listed.
-    int EntryCount() const { return entryCount_; }
-
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(win::DataExchange& exchange) override;
@@ -42,10 +38,11 @@ private:
     // " (Version :..." part.
     static std::string ComponentNameOf(const std::string& entryText);
 
+    // Detections (one per listed component, two for one found in both module
+    // folders): 0 exactly when nothing was listed.
     int entryCount_ = 0;
     win::CheckListBox checkList_;
     win::ListBox noticeList_;
-    win::Static headerPicture_;
     HeaderLabels headerLabels_;
     win::Button selectAllBox_;
     std::string explanation_;

@@ -112,6 +112,9 @@ TEST_P(ClosingDuringRemoval, WorkerEndsBeforeThePageAndTheRemovalIsWhole) {
             << "the worker still runs";
         EXPECT_TRUE(IsWindowVisible(wizard.Frame())) << "the wizard stays while the removal runs";
         EXPECT_EQ(wizard.PageOnDisplay(), Page::kRemoval);
+        if (std::string(c.name) == "cancel_button") {
+            desktop::Screenshot(wizard.Frame(), "removal_page_cancel_held_back");
+        }
     } else {
         EXPECT_TRUE(desktop::WaitFor([&] { return !IsWindowVisible(wizard.Frame()); }, 3000))
             << "the default command ends the modal run at once";

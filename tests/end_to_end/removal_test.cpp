@@ -341,4 +341,29 @@ TEST_F(RemovalRun, BackAndNextAgainKeepThePicksAndSelectAll) {
     ExpectOnlyPickedGone(kListedSlots, true);
 }
 
+TEST_F(RemovalRun, EveryEntryCheckedByHandKeepsTheSharedSettings) {
+    ASSERT_TRUE(e2e::OpenSelectionPage(wizard_));
+    HWND selectAll = wizard_.Control(Page::kSelection, IDC_SELECT_ALL);
+    const int entries = static_cast<int>(kListedSlots.size());
+    // Select-all on and off again leaves nothing checked and Next off.
+    ASSERT_TRUE(desktop::Click(selectAll));
+    ASSERT_TRUE(desktop::WaitFor([&] { return e2e::EntryChecked(wizard_, entries - 1); }));
+    ASSERT_TRUE(desktop::Click(selectAll));
+    ASSERT_TRUE(desktop::WaitFor([&] { return !e2e::EntryChecked(wizard_, entries - 1); }));
+    for (int i = 0; i < entries; ++i) EXPECT_FALSE(e2e::EntryChecked(wizard_, i)) << i;
+    EXPECT_TRUE(desktop::WaitFor([&] { return !e2e::ButtonEnabled(wizard_, IDC_NEXT); }));
+
+    // Every entry checked one by one ticks the box, but is no select-all.
+    for (int i = 0; i < entries; ++i) {
+        EXPECT_FALSE(e2e::BoxChecked(selectAll)) << "before entry " << i;
+        ASSERT_TRUE(e2e::ClickEntryBox(wizard_, i));
+    }
+    EXPECT_TRUE(desktop::WaitFor([&] { return e2e::BoxChecked(selectAll); }))
+        << "all entries checked tick the box";
+
+    RunRemovalToFinish(32, "removal_page_after_all_by_hand");
+    FinishAndExit();
+    ExpectOnlyPickedGone(kListedSlots, false);
+}
+
 }  // namespace
