@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "components/browser_shutdown.h"
-#include "tests/removal/harness.h"
+#include "tests/support/removal_harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
@@ -259,6 +259,10 @@ TEST(BrowserWindows, BringBrowserToFrontShowsAndRestoresTheWindow) {
 
         components::BringBrowserToFront();
 
+        // The show is asynchronous: it takes effect when the browser answers.
+        for (DWORD waited = GetTickCount(); GetTickCount() - waited < 5000; Sleep(20)) {
+            if (IsWindowVisible(browser->window) && !IsIconic(browser->window)) break;
+        }
         EXPECT_TRUE(IsWindowVisible(browser->window));
         EXPECT_FALSE(IsIconic(browser->window));
     }
