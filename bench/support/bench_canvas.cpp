@@ -27,6 +27,15 @@ const std::uint32_t* Canvas::Pixels() const {
     return static_cast<const std::uint32_t*>(bits_);
 }
 
+std::uint32_t Canvas::Checksum() const {
+    const std::uint32_t* pixels = Pixels();
+    std::uint32_t hash = 2166136261u;
+    for (long long i = 0; i < 1LL * width_ * height_; ++i) {
+        hash = (hash ^ (pixels[i] & 0xFFFFFF)) * 16777619u;
+    }
+    return hash;
+}
+
 void Canvas::Clear() { PatBlt(dc_, 0, 0, width_, height_, WHITENESS); }
 
 }  // namespace bench

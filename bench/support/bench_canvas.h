@@ -21,6 +21,8 @@ public:
     // Row-major pixels, 0x00RRGGBB, after GdiFlush.
     const std::uint32_t* Pixels() const;
     void Clear();
+    // A hash of every pixel: two drawings that hash alike are the same drawing.
+    std::uint32_t Checksum() const;
 
 private:
     int width_;

@@ -13,7 +13,7 @@ namespace bench {
 // not timed (for example re-creating the files that a removal deletes).
 struct Work {
     std::function<void()> run;
-    std::function<void()> prepare;
+    std::function<void()> prepare = {};
 };
 
 struct Options {
