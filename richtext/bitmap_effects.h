@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "richtext/dib_surface.h"
+#include "richtext/pixel_image.h"
 #include "richtext/random_source.h"
 
 namespace richtext {
@@ -64,7 +66,8 @@ public:
     BitmapEffects(const BitmapEffects&) = delete;
     BitmapEffects& operator=(const BitmapEffects&) = delete;
 
-    // The source of the pattern fills' noise; the C run-time's rand() unless set.
+    // The source of the pattern fills' noise: the C run-time's rand() until a
+    // source is set, and again after an empty one.
     void SetRandomSource(RandomSource source);
 
     void FillBackground(HDC dc, int style, const RECT& rect, COLORREF colour1, COLORREF colour2,
@@ -123,14 +126,23 @@ public:
     const DibSurface& PatternSurface() const { return patternSurface_; }
 
 private:
+    // A picture already copied to the drawn size, with its key.
     struct EffectSource {
-        HBITMAP bitmap;
+        const PixelImage* pixels;
         bool useKey;
         COLORREF keyColor;
     };
-    void ComposeImage(HDC dc, int x, int y, int width, int height, EffectSource mask,
-                      EffectSource image, EffectSource shadow, int flags, bool offset, int offsetX,
-                      int offsetY, int blurWidth, int blurHeight, COLORREF colour);
+    // MakeEffectBitmap's pixel work, on a copy of source.
+    PixelImage ApplyEffects(const PixelImage& source, int flags, bool useKey, COLORREF keyColor,
+                            COLORREF colour);
+    void ComposeImage(HDC dc, int x, int y, EffectSource mask, EffectSource image,
+                      EffectSource shadow, int flags, bool offset, int offsetX, int offsetY,
+                      int blurWidth, int blurHeight, COLORREF colour);
+    // Composes width x height pixels over the destination by their alpha bytes.
+    void BlendOver(HDC dc, int x, int y, int width, int height, const std::uint32_t* pixels);
+    // DrawShadow with the silhouette already in memory.
+    void DrawShadowPixels(HDC dc, int x, int y, int width, int height, const PixelImage& silhouette,
+                          bool soft, int blurWidth, int blurHeight);
     int NextRandom() { return random_(); }
 
     DibSurface patternSurface_;

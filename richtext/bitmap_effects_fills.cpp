@@ -1,8 +1,10 @@
+#include "richtext/bitmap_effects.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/gdi_scope.h"
 
 namespace richtext {
 
@@ -91,8 +93,8 @@ void BitmapEffects::DrawGradient(HDC dc, const RECT& rect, COLORREF from, COLORR
     }
 }
 
-void BitmapEffects::TileBitmap(HDC dc, int x, int y, int width, int height, HDC source,
-                               int sourceX, int sourceY, int tileWidth, int tileHeight) {
+void BitmapEffects::TileBitmap(HDC dc, int x, int y, int width, int height, HDC source, int sourceX,
+                               int sourceY, int tileWidth, int tileHeight) {
     // A tile of no size would never advance.
     if (dc == nullptr || source == nullptr || tileWidth <= 0 || tileHeight <= 0) return;
     std::int64_t right = static_cast<std::int64_t>(x) + width;

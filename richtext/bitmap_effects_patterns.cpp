@@ -1,7 +1,9 @@
+#include "richtext/bitmap_effects.h"
+
 #include <algorithm>
 #include <cstdint>
-
-#include "richtext/bitmap_effects.h"
+#include <memory>
+#include <new>
 
 // The pattern styles draw palette indices, one byte per pixel, into the pattern
 // surface. Row 0 of the surface is the bottom line of the picture; x runs from
@@ -54,62 +56,84 @@ void BitmapEffects::RenderPattern(const RECT& rect, int style, int parameterA, i
     const int stride = patternSurface_.Stride();
     auto row = [&](int y) { return bits + static_cast<std::size_t>(y) * stride; };
     auto put = [](BYTE* p, Int value) { *p = static_cast<BYTE>(value); };
+    // Values that depend on the column alone are worked out once per column;
+    // without the memory for them (a width of hundreds of millions) nothing
+    // more is drawn.
+    auto columns = [W](auto valueOf) {
+        std::unique_ptr<int[]> table(new (std::nothrow) int[static_cast<std::size_t>(W)]);
+        if (table) {
+            for (int x = 0; x < W; ++x) table[x] = static_cast<int>(valueOf(Int{x}));
+        }
+        return table;
+    };
 
     switch (style) {
         case kFillNoise:
             for (int y = 0; y < H; ++y) {
-                for (int x = 0; x < W; ++x) put(row(y) + x, 128 + centredNoise());
+                BYTE* p = row(y);
+                for (int x = 0; x < W; ++x) put(p + x, 128 + centredNoise());
             }
             break;
         case kFillDiagShade: {
             const Int half = (255 - 2 * G) / 2;
+            auto shade = columns([&](Int x) { return ((W - x) * half) / W + G; });
+            if (!shade) break;
             for (int y = 0; y < H; ++y) {
-                const Int rowPart = (y * half) / H;
-                for (int x = 0; x < W; ++x) {
-                    put(row(y) + x, ((W - x) * half) / W + rowPart + G + centredNoise());
-                }
+                const int rowPart = static_cast<int>((y * half) / H);
+                BYTE* p = row(y);
+                for (int x = 0; x < W; ++x) put(p + x, shade[x] + rowPart + centredNoise());
             }
             break;
         }
         case kFillHShade:
             for (int y = 0; y < H; ++y) {
-                const Int value = (y * Int{255 - 2 * G}) / H + G;
-                for (int x = 0; x < W; ++x) put(row(y) + x, value + centredNoise());
+                const int value = static_cast<int>((y * Int{255 - 2 * G}) / H + G);
+                BYTE* p = row(y);
+                for (int x = 0; x < W; ++x) put(p + x, value + centredNoise());
             }
             break;
-        case kFillVShade:
+        case kFillVShade: {
+            auto shade = columns([&](Int x) { return ((W - x) * Int{255 - 2 * G}) / W + G; });
+            if (!shade) break;
             for (int y = 0; y < H; ++y) {
-                for (int x = 0; x < W; ++x) {
-                    put(row(y) + x, ((W - x) * Int{255 - 2 * G}) / W + G + centredNoise());
-                }
+                BYTE* p = row(y);
+                for (int x = 0; x < W; ++x) put(p + x, shade[x] + centredNoise());
             }
             break;
+        }
         case kFillHBump:
             for (int y = 0; y < H; ++y) {
-                const Int value = (Cube((255 * Int{y}) / H - 127) * (128 - G)) / 128 + 128;
-                for (int x = 0; x < W; ++x) put(row(y) + x, value + centredNoise());
+                const int value =
+                    static_cast<int>((Cube((255 * Int{y}) / H - 127) * (128 - G)) / 128 + 128);
+                BYTE* p = row(y);
+                for (int x = 0; x < W; ++x) put(p + x, value + centredNoise());
             }
             break;
-        case kFillVBump:
+        case kFillVBump: {
+            auto bump = columns(
+                [&](Int x) { return (Cube((255 * (W - x)) / W - 127) * (128 - G)) / 128 + 128; });
+            if (!bump) break;
             for (int y = 0; y < H; ++y) {
-                for (int x = 0; x < W; ++x) {
-                    const Int value = (Cube((255 * Int{W - x}) / W - 127) * (128 - G)) / 128 + 128;
-                    put(row(y) + x, value + centredNoise());
-                }
+                BYTE* p = row(y);
+                for (int x = 0; x < W; ++x) put(p + x, bump[x] + centredNoise());
             }
             break;
-        case kFillSoftBump:
+        }
+        case kFillSoftBump: {
+            auto cubeX = columns([&](Int x) { return Cube((255 * (W - x)) / W - 127); });
+            if (!cubeX) break;
             for (int y = 0; y < H; ++y) {
-                const Int cubeY = Cube((255 * Int{y}) / H - 127);
+                const int cubeY = static_cast<int>(Cube((255 * Int{y}) / H - 127));
+                BYTE* p = row(y);
                 for (int x = 0; x < W; ++x) {
-                    const Int cubeX = Cube((255 * Int{W - x}) / W - 127);
-                    Int value = ((cubeX + cubeY) * (128 - G)) / 128 + 128;
+                    int value = ((cubeX[x] + cubeY) * (128 - G)) / 128 + 128;
                     if (value < G) value = G;
                     if (value > 255 - G) value = 255 - G;
-                    put(row(y) + x, value + centredNoise());
+                    put(p + x, value + centredNoise());
                 }
             }
             break;
+        }
         case kFillHardBump: {
             // The bevels divide by L and N: below 6 columns L is 0 and with one
             // row N is 0, and then the picture is the bump alone (the bevels
@@ -122,14 +146,15 @@ void BitmapEffects::RenderPattern(const RECT& rect, int style, int parameterA, i
             for (int y = 0; y < H; ++y) {
                 const Int bump = (Cube((255 * Int{y}) / H - 127) * (64 - G) * 2) / 128 + 128;
                 const Int M = bevels ? (L * (y - hh) * (y - hh)) / N - L + hw : 0;
+                BYTE* p = row(y);
                 for (int x = 0; x < W; ++x) {
                     Int value = bump;
                     if (bevels) {
                         const Int d = x - hw;
-                        if (d > M) value = (128 * Int{W - x}) / L + G;
+                        if (d > M) value = (128 * (W - x)) / L + G;
                         if (M + d < 0) value = (255 - G) - (128 * Int{x}) / L;
                     }
-                    put(row(y) + x, value + centredNoise());
+                    put(p + x, value + centredNoise());
                 }
             }
             break;
@@ -152,12 +177,12 @@ void BitmapEffects::RenderPattern(const RECT& rect, int style, int parameterA, i
                 }
             }
             const Int half = (255 - 2 * G - 40) / 2;
+            auto shade = columns([&](Int x) { return ((W - x) * half) / W; });
+            if (!shade) break;
             for (int y = 0; y < H; ++y) {
-                const Int rowPart = (y * half) / H;
-                for (int x = 0; x < W; ++x) {
-                    BYTE* p = row(y) + x;
-                    put(p, *p + ((W - x) * half) / W + rowPart + noise());
-                }
+                const int rowPart = static_cast<int>((y * half) / H);
+                BYTE* p = row(y);
+                for (int x = 0; x < W; ++x) put(p + x, p[x] + shade[x] + rowPart + noise());
             }
             break;
         }

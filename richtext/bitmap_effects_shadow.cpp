@@ -1,10 +1,12 @@
+#include "richtext/bitmap_effects.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
 #include "richtext/gdi_scope.h"
 #include "richtext/pixel_helpers.h"
+#include "richtext/pixel_image.h"
 
 // The darkening factors are doubles; see pixel_helpers.cpp for why they are
 // computed with SSE2.
@@ -15,6 +17,11 @@ namespace richtext {
 namespace {
 
 constexpr std::int64_t kOutside = 255;
+// The sums and factors take 12 bytes a pixel: beyond 2048 x 2048 pixels a
+// 32-bit process could not count on the memory. A box side is held to 2^22, so
+// that a row's sum of 255s stays within 32 bits.
+constexpr long long kMaxBlurPixels = 2048LL * 2048;
+constexpr int kMaxBoxSide = 1 << 22;
 
 int MakeOdd(int size) { return size % 2 == 0 ? size + 1 : size; }
 
@@ -23,47 +30,51 @@ int MakeOdd(int size) { return size % 2 == 0 ? size + 1 : size; }
 void BitmapEffects::DrawShadow(HDC dc, int x, int y, int width, int height, HBITMAP silhouette,
                                bool soft, int blurWidth, int blurHeight) {
     if (dc == nullptr || silhouette == nullptr) return;
+    DrawShadowPixels(dc, x, y, width, height, ReadBitmapPixels(dc, silhouette), soft, blurWidth,
+                     blurHeight);
+}
+
+void BitmapEffects::DrawShadowPixels(HDC dc, int x, int y, int width, int height,
+                                     const PixelImage& silhouette, bool soft, int blurWidth,
+                                     int blurHeight) {
+    if (dc == nullptr || !silhouette || width <= 0 || height <= 0) return;
+    PixelImage shade;
     if (soft) {
         blurWidth = MakeOdd(std::max(blurWidth, 1));
         blurHeight = MakeOdd(std::max(blurHeight, 1));
         // The silhouette is shrunk by the blur box; when that leaves nothing,
         // every factor is 1 and the destination stays as it is.
         if (width - blurWidth <= 0 || height - blurHeight <= 0) return;
-    }
-    Dib32 shade = Dib32::Create(width, height);
-    Dib32 under = Dib32::Create(width, height);
-    if (!shade || !under) return;
-    {
-        BitmapCanvas shadeDc(dc, shade.Handle());
-        BitmapCanvas source(dc, silhouette);
-        if (!shadeDc || !source) return;
-        if (soft) {
-            std::fill(shade.Pixels(), shade.Pixels() + shade.PixelCount(), 0x00FFFFFFu);
-            SIZE size;
-            GetBitmapSize(silhouette, size);
-            SetStretchBltMode(shadeDc.Dc(), COLORONCOLOR);
-            StretchBlt(shadeDc.Dc(), blurWidth / 2, blurHeight / 2, width - blurWidth,
-                       height - blurHeight, source.Dc(), 0, 0, size.cx, size.cy, SRCCOPY);
-        } else {
-            BitBlt(shadeDc.Dc(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY);
+        shade = PixelImage::Create(width, height);
+        PixelImage shrunk = CopyBlock(silhouette, 0, 0, silhouette.Width(), silhouette.Height(),
+                                      width - blurWidth, height - blurHeight);
+        if (!shade || !shrunk) return;
+        std::fill(shade.Pixels(), shade.Pixels() + shade.PixelCount(), 0x00FFFFFFu);
+        for (int row = 0; row < shrunk.Height(); ++row) {
+            std::copy(shrunk.RowFromTop(row), shrunk.RowFromTop(row) + shrunk.Width(),
+                      shade.RowFromTop(row + blurHeight / 2) + blurWidth / 2);
         }
+    } else {
+        shade = CopyBlock(silhouette, 0, 0, width, height, width, height);
+        if (!shade) return;
     }
+    std::vector<double> factors;
+    if (soft) {
+        BoxBlur(width, height, shade.Pixels(), blurWidth, blurHeight, factors);
+        if (factors.size() != shade.PixelCount()) return;
+    }
+
+    Dib32 under = Dib32::Create(width, height);
+    if (!under) return;
     BitmapCanvas underDc(dc, under.Handle());
     if (!underDc) return;
     BitBlt(underDc.Dc(), 0, 0, width, height, dc, x, y, SRCCOPY);
     GdiFlush();
-
     Pixel* pixels = under.Pixels();
     const Pixel* shadePixels = shade.Pixels();
-    const std::size_t count = under.PixelCount();
-    if (soft) {
-        std::vector<double> factors;
-        BoxBlur(width, height, shadePixels, blurWidth, blurHeight, factors);
-        for (std::size_t i = 0; i < count; ++i) pixels[i] = DarkenPixel(pixels[i], factors[i]);
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            pixels[i] = DarkenPixel(pixels[i], (shadePixels[i] & 0xFF) * (1.0 / 255));
-        }
+    for (std::size_t i = 0, count = under.PixelCount(); i < count; ++i) {
+        const double factor = soft ? factors[i] : (shadePixels[i] & 0xFF) * (1.0 / 255);
+        pixels[i] = DarkenPixel(pixels[i], factor);
     }
     BitBlt(dc, x, y, width, height, underDc.Dc(), 0, 0, SRCCOPY);
 }
@@ -76,8 +87,9 @@ void BitmapEffects::BoxBlur(int width, int height, const std::uint32_t* pixels, 
                             int blurHeight, std::vector<double>& factors) {
     factors.clear();
     if (width <= 0 || height <= 0 || pixels == nullptr) return;
-    blurWidth = std::max(blurWidth, 1);
-    blurHeight = std::max(blurHeight, 1);
+    if (static_cast<long long>(width) * height > kMaxBlurPixels) return;
+    blurWidth = std::clamp(blurWidth, 1, kMaxBoxSide);
+    blurHeight = std::clamp(blurHeight, 1, kMaxBoxSide);
     const std::size_t w = static_cast<std::size_t>(width);
     factors.resize(w * static_cast<std::size_t>(height));
 
@@ -85,22 +97,23 @@ void BitmapEffects::BoxBlur(int width, int height, const std::uint32_t* pixels, 
     // x - blurWidth / 2 + blurWidth - 1; cells outside 0 .. width - 1 are 255.
     const std::int64_t left = blurWidth / 2;
     auto cell = [&](const std::uint32_t* row, std::int64_t column) -> std::int64_t {
-        return column < 0 || column >= width ? kOutside : static_cast<std::int64_t>(row[column] & 0xFF);
+        return column < 0 || column >= width ? kOutside
+                                             : static_cast<std::int64_t>(row[column] & 0xFF);
     };
-    std::vector<std::int64_t> rowSums(w * static_cast<std::size_t>(height));
+    std::vector<std::int32_t> rowSums(w * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * w;
-        std::int64_t* sums = rowSums.data() + static_cast<std::size_t>(y) * w;
+        std::int32_t* sums = rowSums.data() + static_cast<std::size_t>(y) * w;
         // The first window: its padding counted at once, its picture cells one by one.
         const std::int64_t first = -left;
         const std::int64_t last = first + blurWidth - 1;
         const std::int64_t insideEnd = std::min<std::int64_t>(last, width - 1);
         std::int64_t sum = kOutside * (blurWidth - std::max<std::int64_t>(0, insideEnd + 1));
         for (std::int64_t c = 0; c <= insideEnd; ++c) sum += row[c] & 0xFF;
-        sums[0] = sum;
+        sums[0] = static_cast<std::int32_t>(sum);
         for (std::int64_t x = 1; x < width; ++x) {
             sum += cell(row, x - left + blurWidth - 1) - cell(row, x - left - 1);
-            sums[x] = sum;
+            sums[x] = static_cast<std::int32_t>(sum);
         }
     }
 
@@ -117,7 +130,8 @@ void BitmapEffects::BoxBlur(int width, int height, const std::uint32_t* pixels, 
         const std::int64_t padding = blurHeight - std::max<std::int64_t>(0, insideEnd + 1);
         for (std::size_t x = 0; x < w; ++x) columnSums[x] = paddingRow * padding;
         for (std::int64_t r = 0; r <= insideEnd; ++r) {
-            for (std::size_t x = 0; x < w; ++x) columnSums[x] += rowSums[static_cast<std::size_t>(r) * w + x];
+            for (std::size_t x = 0; x < w; ++x)
+                columnSums[x] += rowSums[static_cast<std::size_t>(r) * w + x];
         }
     }
     const double divisor = static_cast<double>(blurWidth) * blurHeight * 255;

@@ -45,8 +45,8 @@ BYTE* DibSurface::Create(int width, int height, int bitCount) {
     long long stride = ((static_cast<long long>(width) * bitCount + 31) / 32) * 4;
     long long imageSize = stride * height;
     WORD paletteCount = PaletteSizeFor(bitCount);
-    long long blockSize = static_cast<long long>(sizeof(BITMAPINFOHEADER)) +
-                          4LL * paletteCount + imageSize;
+    long long blockSize =
+        static_cast<long long>(sizeof(BITMAPINFOHEADER)) + 4LL * paletteCount + imageSize;
     // Holds every size the GDI accepts for one bitmap and keeps the offsets in int.
     if (blockSize > INT_MAX / 2) return nullptr;
 
@@ -71,7 +71,8 @@ BYTE* DibSurface::Create(int width, int height, int bitCount) {
 }
 
 void DibSurface::Release() {
-    if (sectionDc_ && dcPreviousBitmap_ != nullptr) SelectObject(sectionDc_.Get(), dcPreviousBitmap_);
+    if (sectionDc_ && dcPreviousBitmap_ != nullptr)
+        SelectObject(sectionDc_.Get(), dcPreviousBitmap_);
     dcPreviousBitmap_ = nullptr;
     sectionDc_.Reset();
     section_.Reset();
@@ -135,8 +136,9 @@ void DibSurface::Blit(HDC dc, int x, int y) {
     if (!block_ || dc == nullptr || Width() <= 0 || Height() <= 0) return;
     if (!section_) {
         void* bits = nullptr;
-        win::UniqueGdiObject section(CreateDIBSection(
-            dc, reinterpret_cast<const BITMAPINFO*>(block_.get()), DIB_RGB_COLORS, &bits, nullptr, 0));
+        win::UniqueGdiObject section(
+            CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(block_.get()), DIB_RGB_COLORS,
+                             &bits, nullptr, 0));
         MemoryDc sectionDc(CreateCompatibleDC(dc));
         if (!section || bits == nullptr || !sectionDc) return;
         HGDIOBJ previous = SelectObject(sectionDc.Get(), section.Get());

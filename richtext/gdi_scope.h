@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "win/unique_handle.h"
 
@@ -69,8 +71,14 @@ public:
     static Dib32 Create(int width, int height);
 
     Dib32() = default;
-    Dib32(Dib32&&) noexcept = default;
-    Dib32& operator=(Dib32&&) noexcept = default;
+    Dib32(Dib32&& other) noexcept { *this = std::move(other); }
+    Dib32& operator=(Dib32&& other) noexcept {
+        bitmap_ = std::move(other.bitmap_);
+        pixels_ = std::exchange(other.pixels_, nullptr);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        return *this;
+    }
 
     bool Valid() const { return bitmap_.Valid(); }
     explicit operator bool() const { return Valid(); }

@@ -78,6 +78,7 @@ void MarkupRenderer::Measure(HDC dc, const char* markup, SIZE& size) {
     size = SIZE{0, 0};
     if (storedText_.empty()) return;
     pass_.measuring = 1;
+    tableRecords_.clear();
     SIZE laidOut = RenderText(RECT{0, 0, settings_.maxWidth, 0});
     if (laidOut.cx == 0 && laidOut.cy == 0) storedText_.clear();
     if (settings_.maxWidth != 0 && laidOut.cx > settings_.maxWidth) laidOut.cx = settings_.maxWidth;
@@ -88,6 +89,10 @@ void MarkupRenderer::Draw(HDC dc, const RECT& rect) {
     if (storedText_.empty()) return;
     pass_.measuring = 0;
     pass_.dc = dc;
+    // Each drawing pass records the hot areas anew: a host that draws again and
+    // again without measuring (on every hover change, twice while disabled)
+    // keeps the areas of its latest drawing only.
+    hotAreas_.clear();
     RenderText(rect);
 }
 

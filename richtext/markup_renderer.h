@@ -12,11 +12,16 @@
 #include "richtext/entity_table.h"
 #include "richtext/layout_records.h"
 #include "richtext/style_sheet.h"
+#include "richtext/table_records.h"
 #include "richtext/tag_dictionary.h"
 #include "richtext/text_style.h"
 #include "win/unique_handle.h"
 
 namespace richtext {
+
+struct ImageAttributes;
+struct ImageBox;
+struct ShadowSettings;
 
 // Where the renderer reports something: a window, the message to send it and
 // the lParam to send along. No window means nothing is sent.
@@ -97,6 +102,26 @@ public:
     // Draws the stored text into the rectangle; nothing when there is none.
     void Draw(HDC dc, const RECT& rect);
 
+    // The pointer over the drawn links (links.cpp). HitTest answers the index
+    // of the first hot area that holds the point, -1 when none; MouseMove
+    // follows the hovered link, reports its changes to hoverNotify and answers
+    // whether it set the hand cursor; Click and ActivateLink open an "href"
+    // link or send a "msg" link to messageTarget.
+    int HitTest(POINT point) const;
+    BOOL MouseMove(POINT point);
+    void Click(POINT point);
+    void ActivateLink(int index);
+
+    // Advances the frames of the animated image strips of the last Measure
+    // (image_tags.cpp); true when a frame changed. A Draw without a new Measure
+    // then shows the new frames.
+    bool TickAnimations();
+    // Tiles a background picture over the rectangle (image_tags.cpp): picture
+    // names its source, "idres:", "iddll:" or "file:", and its value. Nothing
+    // while disabled.
+    void DrawBackgroundImage(HDC dc, int x, int y, int width, int height,
+                             std::string_view picture);
+
     const RendererSettings& Settings() const { return settings_; }
     const StyleSheet& Styles() const { return styleSheet_; }
     const TagDictionary& Tags() const { return tags_; }
@@ -108,10 +133,15 @@ public:
     const std::vector<LineRecord>& LineRecords() const { return lineRecords_; }
     const std::vector<HotArea>& HotAreas() const { return hotAreas_; }
     const std::vector<AnimationRecord>& AnimationRecords() const { return animationRecords_; }
+    // One record per table of the stored text, in the order of their opening tags.
+    const std::vector<TableLayout>& TableRecords() const { return tableRecords_; }
     int HoverLinkIndex() const { return hoverLinkIndex_; }
     HCURSOR HandCursor() const { return handCursor_; }
 
 private:
+    // The table layout works on the pass through it.
+    friend class RendererTableHost;
+
     // State of the pass that runs; rebuilt by every pass.
     struct PassState {
         int measuring = 1;
@@ -201,6 +231,25 @@ private:
     void ApplySpanClasses(const std::string& attributes, FlowState& flow);
     void PlaceLineBreak(const std::string& attributes, FlowState& flow);
     void PlaceTab(const std::string& attributes, FlowState& flow);
+    // Links (links.cpp).
+    void ApplyAnchor(const std::string& attributes, FlowState& flow);
+    // Rules and resource strings (rule_and_string_tags.cpp).
+    void PlaceHorizontalRule(const std::string& attributes, FlowState& flow);
+    void PlaceResourceString(const std::string& attributes, FlowState& flow);
+    // Pictures (image_tags.cpp).
+    void PlaceBitmap(const std::string& attributes, FlowState& flow);
+    void PlaceIcon(const std::string& attributes, FlowState& flow);
+    void PlaceImageListImage(const std::string& attributes, FlowState& flow);
+    void PlaceImageListIcon(const ImageAttributes& record, FlowState& flow);
+    void PlaceStripFrame(const ImageAttributes& record, FlowState& flow);
+    ImageAttributes ReadImageAttributes(const std::string& attributes) const;
+    ShadowSettings ImageShadow() const;
+    int ImageEffectFlags(const ImageAttributes& record) const;
+    // Wraps before a picture that does not fit and answers the y of its box.
+    int PlacePictureBox(const ImageBox& box, FlowState& flow);
+    void DrawnPictureArea(const ImageBox& box, int y, const FlowState& flow);
+    void DrawIconPicture(HICON icon, const ImageBox& box, const ImageAttributes& record, int y,
+                         const FlowState& flow);
 
     // Built once by the constructor, in this order.
     TagDictionary tags_;
@@ -214,6 +263,7 @@ private:
     std::vector<LineRecord> lineRecords_;
     std::vector<AnimationRecord> animationRecords_;
     std::vector<HotArea> hotAreas_;
+    std::vector<TableLayout> tableRecords_;  // written by the measuring pass, kept for drawing
     int hoverLinkIndex_ = -2;
     HCURSOR handCursor_ = nullptr;
     int ownsHandCursor_ = 0;  // a private copy, not the system's shared cursor

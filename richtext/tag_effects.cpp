@@ -42,6 +42,18 @@ MarkupRenderer::TagEffect MarkupRenderer::EffectOf(TagId id) {
             return &MarkupRenderer::ApplyTagStyleRule;
         case TagId::Span:
             return &MarkupRenderer::ApplySpanClasses;
+        case TagId::Anchor:
+            return &MarkupRenderer::ApplyAnchor;
+        case TagId::HorizontalRule:
+            return &MarkupRenderer::PlaceHorizontalRule;
+        case TagId::Bitmap:
+            return &MarkupRenderer::PlaceBitmap;
+        case TagId::Icon:
+            return &MarkupRenderer::PlaceIcon;
+        case TagId::ImageListImage:
+            return &MarkupRenderer::PlaceImageListImage;
+        case TagId::ResourceString:
+            return &MarkupRenderer::PlaceResourceString;
         default:
             // A tag with no effect here is ignored like an unknown tag.
             return nullptr;

@@ -249,8 +249,13 @@ TEST(BrowserWindows, BringBrowserToFrontShowsAndRestoresTheWindow) {
         auto browser =
             Launch(LowerImage(), std::string("--ignore-close ") + start, "browser_front.log");
         ASSERT_TRUE(browser);
-        ASSERT_TRUE(std::string(start) == "--hidden" ? !IsWindowVisible(browser->window)
-                                                     : IsIconic(browser->window) != FALSE);
+        // The stand-in may be found before its first ShowWindow has taken effect.
+        auto inStartState = [&] {
+            return std::string(start) == "--hidden" ? !IsWindowVisible(browser->window)
+                                                    : IsIconic(browser->window) != FALSE;
+        };
+        for (int wait = 0; wait < 100 && !inStartState(); ++wait) Sleep(50);
+        ASSERT_TRUE(inStartState());
 
         components::BringBrowserToFront();
 

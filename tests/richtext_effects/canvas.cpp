@@ -12,7 +12,9 @@ richtext::Dib32 MakeDib(int width, int height) { return richtext::Dib32::Create(
 }  // namespace
 
 Canvas::Canvas(int width, int height, COLORREF background)
-    : width_(width), height_(height), dib_(MakeDib(width, height)),
+    : width_(width),
+      height_(height),
+      dib_(MakeDib(width, height)),
       canvas_(nullptr, dib_.Handle()) {
     Fill(background);
 }

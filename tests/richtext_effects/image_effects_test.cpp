@@ -86,7 +86,8 @@ TEST(MakeEffectBitmap, AppliesTheEffectsInOrderAndBlacksOutKeyPixels) {
 }
 
 TEST(MakeEffectBitmap, CopiesTheTopLeftBlockAndRefusesWhatItCannotMake) {
-    win::UniqueGdiObject source(MakeBitmap(4, 3, [](int x, int y) { return 0x00010101u * (10 * y + x); }));
+    win::UniqueGdiObject source(
+        MakeBitmap(4, 3, [](int x, int y) { return 0x00010101u * (10 * y + x); }));
     BitmapEffects effects;
     win::UniqueGdiObject part(
         effects.MakeEffectBitmap(static_cast<HBITMAP>(source.Get()), 2, 2, 0, false, 0, 0));
@@ -117,8 +118,10 @@ TEST(DrawBitmap, WithoutAlphaKeyPixelsStayTransparentAndTheRestIsCopied) {
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 12; ++x) {
             COLORREF expected = kGround;
-            if (x >= 4 && x < 8 && y >= 3 && y < 5) expected = x < 6 ? RGB(200, 0, 0) : RGB(0, 0, 200);
-            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected)) << "(" << x << ", " << y << ")";
+            if (x >= 4 && x < 8 && y >= 3 && y < 5)
+                expected = x < 6 ? RGB(200, 0, 0) : RGB(0, 0, 200);
+            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected))
+                << "(" << x << ", " << y << ")";
         }
     }
 }
@@ -153,17 +156,21 @@ TEST(DrawBitmap, PixelsWithAlphaAreComposedOneByOne) {
     EXPECT_TRUE(effects.HasAlpha());
     EXPECT_EQ(ChannelText(canvas.At(1, 1)), ChannelText(RGB(200, 100, 50)));
     EXPECT_EQ(ChannelText(canvas.At(2, 1)), ChannelText(kGround)) << "alpha 0 leaves the ground";
-    EXPECT_EQ(ChannelText(canvas.At(3, 1)), ChannelText(kGround)) << "the key pixel: black at alpha 0";
+    EXPECT_EQ(ChannelText(canvas.At(3, 1)), ChannelText(kGround))
+        << "the key pixel: black at alpha 0";
     double a = 128 * (1.0 / 255);
-    COLORREF mixed = RGB(static_cast<int>(a * 250 + (1 - a) * 10), static_cast<int>(a * 0 + (1 - a) * 60),
-                         static_cast<int>(a * 100 + (1 - a) * 110));
+    COLORREF mixed =
+        RGB(static_cast<int>(a * 250 + (1 - a) * 10), static_cast<int>(a * 0 + (1 - a) * 60),
+            static_cast<int>(a * 100 + (1 - a) * 110));
     EXPECT_EQ(ChannelText(canvas.At(1, 2)), ChannelText(mixed));
     EXPECT_EQ(canvas.CountChangedOutside(RECT{1, 1, 4, 3}, kGround), 0);
 
     // The same picture without alpha bytes goes through the AND and OR copies:
     // the white pixel shows, the key pixel does not.
     win::UniqueGdiObject flat(MakeBitmap(3, 1, [](int x, int) {
-        return x == 0 ? PixelOf(RGB(200, 100, 50)) : x == 1 ? PixelOf(RGB(255, 255, 255)) : PixelOf(kMagenta);
+        return x == 0   ? PixelOf(RGB(200, 100, 50))
+               : x == 1 ? PixelOf(RGB(255, 255, 255))
+                        : PixelOf(kMagenta);
     }));
     canvas.Fill(kGround);
     effects.DrawBitmap(canvas.Dc(), 1, 1, 3, 1, static_cast<HBITMAP>(flat.Get()), true, kMagenta, 0,
@@ -179,12 +186,14 @@ TEST(DrawBitmap, SilhouetteGivesEveryOpaquePixelTheColour) {
     BitmapEffects effects;
     effects.DrawBitmap(canvas.Dc(), 1, 1, 6, 4, static_cast<HBITMAP>(picture.Get()), true, kMagenta,
                        richtext::kEffectSilhouette, false, 0, 0, 7, 7, RGB(90, 90, 90));
-    EXPECT_EQ(canvas.CountInside(RECT{2, 2, 6, 4}, [](COLORREF c) { return c != RGB(90, 90, 90); }), 0);
+    EXPECT_EQ(canvas.CountInside(RECT{2, 2, 6, 4}, [](COLORREF c) { return c != RGB(90, 90, 90); }),
+              0);
     EXPECT_EQ(canvas.CountChangedOutside(RECT{2, 2, 6, 4}, kGround), 0);
 }
 
 TEST(DrawBitmap, OffsetsPlaceTheShadowOrTheLiftedPicture) {
-    win::UniqueGdiObject picture(MakeBitmap(4, 4, [](int, int) { return PixelOf(RGB(0, 200, 0)); }));
+    win::UniqueGdiObject picture(
+        MakeBitmap(4, 4, [](int, int) { return PixelOf(RGB(0, 200, 0)); }));
     HBITMAP p = static_cast<HBITMAP>(picture.Get());
     const COLORREF ground = RGB(200, 200, 200);
     BitmapEffects effects;
@@ -231,16 +240,17 @@ TEST(DrawBitmap, NothingWithoutABitmapOrASize) {
 COLORREF FrameColour(int n) { return RGB(40 * n + 10, 200 - 30 * n, 7 * n); }
 
 TEST(DrawImageListFrame, DrawsTheFrameCountedRowByRowFromTheTopLeft) {
-    win::UniqueGdiObject strip(MakeBitmap(6, 4, [](int x, int y) {
-        return PixelOf(FrameColour((y / 2) * 3 + x / 2));
-    }));
+    win::UniqueGdiObject strip(
+        MakeBitmap(6, 4, [](int x, int y) { return PixelOf(FrameColour((y / 2) * 3 + x / 2)); }));
     HBITMAP s = static_cast<HBITMAP>(strip.Get());
     BitmapEffects effects;
     for (int index = 0; index < 6; ++index) {
         Canvas canvas(6, 6, kGround);
         effects.DrawImageListFrame(canvas.Dc(), 1, 1, 4, 4, s, index, 2, 2, false, 0, 0, false, 0,
                                    0, 7, 7, 0);
-        EXPECT_EQ(canvas.CountInside(RECT{1, 1, 5, 5}, [&](COLORREF c) { return c != FrameColour(index); }), 0)
+        EXPECT_EQ(canvas.CountInside(RECT{1, 1, 5, 5},
+                                     [&](COLORREF c) { return c != FrameColour(index); }),
+                  0)
             << "frame " << index;
         EXPECT_EQ(canvas.CountChangedOutside(RECT{1, 1, 5, 5}, kGround), 0) << "frame " << index;
     }
@@ -249,12 +259,9 @@ TEST(DrawImageListFrame, DrawsTheFrameCountedRowByRowFromTheTopLeft) {
         HBITMAP strip;
         const char* what;
     } const refused[] = {
-        {6, 2, 2, s, "index beyond the strip"},
-        {-1, 2, 2, s, "negative index"},
-        {0, 0, 2, s, "no frame width"},
-        {0, 2, 0, s, "no frame height"},
-        {0, 7, 2, s, "no whole column"},
-        {0, 2, 5, s, "no whole row"},
+        {6, 2, 2, s, "index beyond the strip"}, {-1, 2, 2, s, "negative index"},
+        {0, 0, 2, s, "no frame width"},         {0, 2, 0, s, "no frame height"},
+        {0, 7, 2, s, "no whole column"},        {0, 2, 5, s, "no whole row"},
         {0, 2, 2, nullptr, "no strip"},
     };
     for (const auto& c : refused) {
@@ -267,9 +274,8 @@ TEST(DrawImageListFrame, DrawsTheFrameCountedRowByRowFromTheTopLeft) {
 
 // A 16 x 16 icon: transparent on the left half, red on the right half.
 richtext::UniqueIcon HalfRedIcon() {
-    win::UniqueGdiObject colour(MakeBitmap(16, 16, [](int x, int) {
-        return x < 8 ? 0u : PixelOf(RGB(220, 20, 20));
-    }));
+    win::UniqueGdiObject colour(
+        MakeBitmap(16, 16, [](int x, int) { return x < 8 ? 0u : PixelOf(RGB(220, 20, 20)); }));
     // The mask: 1 (transparent) on the left half; rows are padded to 16 bits.
     WORD rows[16];
     for (WORD& row : rows) row = 0x00FF;  // first byte: columns 0 .. 7
@@ -293,14 +299,17 @@ TEST(DrawIconImage, DrawsThroughTheIconsMask) {
     Canvas canvas(20, 20, kGround);
     effects.DrawIconImage(canvas.Dc(), 2, 2, 16, 16, icon.Get(), 0, false, 0, 0, 7, 7, 0);
     EXPECT_EQ(canvas.CountInside(RECT{2, 2, 10, 18}, [](COLORREF c) { return c != kGround; }), 0);
-    EXPECT_EQ(canvas.CountInside(RECT{10, 2, 18, 18}, [](COLORREF c) { return c != RGB(220, 20, 20); }), 0);
+    EXPECT_EQ(
+        canvas.CountInside(RECT{10, 2, 18, 18}, [](COLORREF c) { return c != RGB(220, 20, 20); }),
+        0);
     EXPECT_EQ(canvas.CountChangedOutside(RECT{2, 2, 18, 18}, kGround), 0);
 
     canvas.Fill(kGround);
     effects.DrawIconImage(canvas.Dc(), 2, 2, 16, 16, icon.Get(), richtext::kEffectSilhouette, false,
                           0, 0, 7, 7, RGB(0, 90, 0));
     EXPECT_EQ(canvas.CountInside(RECT{2, 2, 10, 18}, [](COLORREF c) { return c != kGround; }), 0);
-    EXPECT_EQ(canvas.CountInside(RECT{10, 2, 18, 18}, [](COLORREF c) { return c != RGB(0, 90, 0); }), 0);
+    EXPECT_EQ(
+        canvas.CountInside(RECT{10, 2, 18, 18}, [](COLORREF c) { return c != RGB(0, 90, 0); }), 0);
 
     canvas.Fill(kGround);
     effects.DrawIconImage(canvas.Dc(), 0, 0, 16, 16, nullptr, 0, false, 0, 0, 7, 7, 0);
@@ -321,7 +330,9 @@ TEST(DrawIconImage, StretchesAnIconOfAnotherSize) {
     Canvas canvas(36, 28, kGround);
     effects.DrawIconImage(canvas.Dc(), 2, 2, 32, 24, icon.Get(), 0, false, 0, 0, 7, 7, 0);
     EXPECT_EQ(canvas.CountInside(RECT{2, 2, 18, 26}, [](COLORREF c) { return c != kGround; }), 0);
-    EXPECT_EQ(canvas.CountInside(RECT{18, 2, 34, 26}, [](COLORREF c) { return c != RGB(220, 20, 20); }), 0);
+    EXPECT_EQ(
+        canvas.CountInside(RECT{18, 2, 34, 26}, [](COLORREF c) { return c != RGB(220, 20, 20); }),
+        0);
     EXPECT_EQ(canvas.CountChangedOutside(RECT{2, 2, 34, 26}, kGround), 0);
 }
 

@@ -64,14 +64,15 @@ TEST(PatternPalette, TwoRampsFromColourThreeOverColourTwoToColourOne) {
         COLORREF colour;
     } const cases[] = {
         {0, kC3},
-        {64, RGB(40, 125, 170)},   // halfway along the first ramp
-        {127, RGB(20, 179, 91)},   // (c3 + 127 c2) / 128
-        {128, RGB(21, 178, 89)},   // (c1 + 127 c2) / 128: the second ramp overwrites c2
-        {191, RGB(110, 95, 60)},   // (64 c1 + 64 c2) / 128 with j = 64
+        {64, RGB(40, 125, 170)},  // halfway along the first ramp
+        {127, RGB(20, 179, 91)},  // (c3 + 127 c2) / 128
+        {128, RGB(21, 178, 89)},  // (c1 + 127 c2) / 128: the second ramp overwrites c2
+        {191, RGB(110, 95, 60)},  // (64 c1 + 64 c2) / 128 with j = 64
         {255, kC1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChannelText(Entry(effects, c.index)), ChannelText(c.colour)) << "entry " << c.index;
+        EXPECT_EQ(ChannelText(Entry(effects, c.index)), ChannelText(c.colour))
+            << "entry " << c.index;
     }
 }
 
@@ -83,8 +84,8 @@ TEST(PatternPalette, ParameterBTintsEveryEntryTowardsColourOne) {
         {0, kC3, RGB(21, 178, 89), kC1},
         {50, RGB(130, 40, 140), RGB(110, 94, 59), kC1},
         {100, kC1, kC1, kC1},
-        {250, kC1, kC1, kC1},              // limited to 100
-        {-40, kC3, RGB(21, 178, 89), kC1}, // a negative percent moves nothing
+        {250, kC1, kC1, kC1},               // limited to 100
+        {-40, kC3, RGB(21, 178, 89), kC1},  // a negative percent moves nothing
     };
     for (const auto& c : cases) {
         BitmapEffects effects;
@@ -94,7 +95,8 @@ TEST(PatternPalette, ParameterBTintsEveryEntryTowardsColourOne) {
         EXPECT_EQ(ChannelText(Entry(effects, 128)), ChannelText(c.entry128)) << what;
         EXPECT_EQ(ChannelText(Entry(effects, 255)), ChannelText(c.entry255)) << what;
         if (c.b >= 100) {
-            for (int i = 0; i < 256; ++i) ASSERT_EQ(Entry(effects, i), kC1) << what << " entry " << i;
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ(Entry(effects, i), kC1) << what << " entry " << i;
         }
     }
 }
@@ -152,12 +154,14 @@ TEST(PatternShades, HighAndLowWhereTheirNamesSay) {
     Render(effects, richtext::kFillHBump, W, H);
     EXPECT_EQ(IndexAt(effects, 10, 0), 242) << "top";
     EXPECT_EQ(IndexAt(effects, 10, 99), 8) << "bottom";
-    for (int y = 40; y <= 60; ++y) EXPECT_EQ(IndexAt(effects, 10, y), 128) << "flat middle, y " << y;
+    for (int y = 40; y <= 60; ++y)
+        EXPECT_EQ(IndexAt(effects, 10, y), 128) << "flat middle, y " << y;
 
     Render(effects, richtext::kFillVBump, W, H);
     EXPECT_EQ(IndexAt(effects, 0, 10), 256 - kG) << "left column";
     EXPECT_EQ(IndexAt(effects, 99, 10), 14) << "right column";
-    for (int x = 40; x <= 60; ++x) EXPECT_EQ(IndexAt(effects, x, 10), 128) << "flat middle, x " << x;
+    for (int x = 40; x <= 60; ++x)
+        EXPECT_EQ(IndexAt(effects, x, 10), 128) << "flat middle, x " << x;
 
     Render(effects, richtext::kFillSoftBump, W, H);
     EXPECT_EQ(IndexAt(effects, 0, 0), 255 - kG) << "top left, clamped";
@@ -187,7 +191,8 @@ TEST(PatternShades, HardBumpHasBevelsWidestAtTheMiddleRow) {
     EXPECT_EQ(IndexAt(effects, 99, middle), 128 / 16 + kG);
     // The bump is half as strong as hbump's: top 237, bottom 13.
     EXPECT_EQ(IndexAt(effects, 50, 0), 237);
-    for (int x = 0; x < W; ++x) EXPECT_EQ(IndexAt(effects, x, 99), 13) << "no bevel on the bottom line, x " << x;
+    for (int x = 0; x < W; ++x)
+        EXPECT_EQ(IndexAt(effects, x, 99), 13) << "no bevel on the bottom line, x " << x;
 }
 
 TEST(PatternShades, MetalDrawsItsScratchesAsDiagonalsOverAShade) {
@@ -226,7 +231,7 @@ TEST(PatternNoise, StaysWithinItsUnitAndReachesBothEnds) {
     for (int style = richtext::kFillNoise; style <= richtext::kFillMetal; ++style) {
         bool metal = style == richtext::kFillMetal;
         BitmapEffects quiet;
-    quiet.SetRandomSource(ConstantDraws(metal ? 0 : kQuietDraw));
+        quiet.SetRandomSource(ConstantDraws(metal ? 0 : kQuietDraw));
         std::vector<int> base = Render(quiet, style, W, H);
         BitmapEffects noisy;
         // Metal's scratches come first; one with a length of 0 keeps the comparison clean.
@@ -280,8 +285,8 @@ TEST_P(FillSafety, EveryStyleStaysInsideItsRectangle) {
         canvas.Fill(kSentinel);
         effects.FillBackground(canvas.Dc(), style, rect, RGB(200, 0, 0), RGB(0, 200, 0),
                                RGB(0, 0, 200), 5, 5);
-        std::string what = "style " + std::to_string(style) + " at " +
-                           std::to_string(size.width) + " x " + std::to_string(size.height);
+        std::string what = "style " + std::to_string(style) + " at " + std::to_string(size.width) +
+                           " x " + std::to_string(size.height);
         ASSERT_EQ(canvas.CountChangedOutside(rect, kSentinel), 0) << what;
         ASSERT_EQ(canvas.CountInside(rect, [](COLORREF c) { return c == kSentinel; }), 0) << what;
         bool pattern = style >= richtext::kFillNoise && style <= richtext::kFillMetal;
@@ -292,16 +297,14 @@ TEST_P(FillSafety, EveryStyleStaysInsideItsRectangle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FillSafety,
-                         ::testing::Values(FillSize{0, 0}, FillSize{1, 1}, FillSize{2, 2},
-                                           FillSize{0, 5}, FillSize{5, 0}, FillSize{1, 2},
-                                           FillSize{2, 1}, FillSize{5, 1}, FillSize{7, 3},
-                                           FillSize{40000, 3}, FillSize{3, 40000},
-                                           FillSize{33000, 33}),
-                         [](const ::testing::TestParamInfo<FillSize>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FillSafety,
+    ::testing::Values(FillSize{0, 0}, FillSize{1, 1}, FillSize{2, 2}, FillSize{0, 5},
+                      FillSize{5, 0}, FillSize{1, 2}, FillSize{2, 1}, FillSize{5, 1},
+                      FillSize{7, 3}, FillSize{40000, 3}, FillSize{3, 40000}, FillSize{33000, 33}),
+    [](const ::testing::TestParamInfo<FillSize>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST(PatternFill, InvertedOrNegativeRectanglesDrawNothing) {
     Canvas canvas(20, 20, RGB(1, 2, 3));
@@ -309,7 +312,8 @@ TEST(PatternFill, InvertedOrNegativeRectanglesDrawNothing) {
     for (int style = -1; style <= 16; ++style) {
         effects.FillBackground(canvas.Dc(), style, RECT{15, 15, 5, 5}, RGB(200, 0, 0),
                                RGB(0, 200, 0), RGB(0, 0, 200), 5, 0);
-        ASSERT_EQ(canvas.CountChangedOutside(RECT{0, 0, 0, 0}, RGB(1, 2, 3)), 0) << "style " << style;
+        ASSERT_EQ(canvas.CountChangedOutside(RECT{0, 0, 0, 0}, RGB(1, 2, 3)), 0)
+            << "style " << style;
         effects.RenderPattern(RECT{0, 0, -4, 3}, style, 5, 0, RGB(200, 0, 0), RGB(0, 200, 0),
                               RGB(0, 0, 200));
         EXPECT_EQ(effects.PatternSurface().PixelBits(), nullptr) << "style " << style;

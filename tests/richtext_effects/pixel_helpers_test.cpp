@@ -29,10 +29,11 @@ TEST(PixelHelpers, GiveTheirDocumentedValues) {
         Pixel result, expected;
     } const cases[] = {
         {"gray of white", richtext::GrayPixel(0x00FFFFFF), 0x00FFFFFF},
-        {"gray drops alpha", richtext::GrayPixel(0xFF102030), 0x001D1D1D},  // 18.784 + 4.784 + 5.472
+        {"gray drops alpha", richtext::GrayPixel(0xFF102030),
+         0x001D1D1D},  // 18.784 + 4.784 + 5.472
         {"gray weighs green most", richtext::GrayPixel(0x0000FF00), 0x00959595},  // 149.685
-        {"gray of pure red", richtext::GrayPixel(0x00FF0000), 0x004C4C4C},     // 76.245
-        {"gray of pure blue", richtext::GrayPixel(0x000000FF), 0x001D1D1D},    // 29.07
+        {"gray of pure red", richtext::GrayPixel(0x00FF0000), 0x004C4C4C},        // 76.245
+        {"gray of pure blue", richtext::GrayPixel(0x000000FF), 0x001D1D1D},       // 29.07
         {"invert", richtext::InvertPixel(0xFF102030), 0x00EFDFCF},
         {"darken 0.75", richtext::DarkenPixel(0x80C86432, 0.75), 0x00964B25},
         {"darken 0", richtext::DarkenPixel(0x80C86432, 0.0), 0x00000000},
@@ -44,8 +45,8 @@ TEST(PixelHelpers, GiveTheirDocumentedValues) {
         {"lighten 0 leaves it", richtext::LightenPixel(0x40C86432, 0.0), 0x40C86432},
         {"lighten above 1 leaves it", richtext::LightenPixel(0x40C86432, 1.5), 0x40C86432},
         {"mix", richtext::MixPixels(0x00FF0000, 0.25, 0x000000FF, 0.75), 0x003F00BF},
-        {"mix of opaque source", richtext::MixPixels(0xFFC86432, 255 * (1.0 / 255), 0x00FFFFFF,
-                                                     1.0 - 255 * (1.0 / 255)),
+        {"mix of opaque source",
+         richtext::MixPixels(0xFFC86432, 255 * (1.0 / 255), 0x00FFFFFF, 1.0 - 255 * (1.0 / 255)),
          0x00C86432},
         {"colour to pixel", richtext::ColorToPixel(RGB(0x11, 0x22, 0x33)), 0x00112233},
     };
@@ -58,7 +59,7 @@ TEST(DibSurface, CreateLaysOutHeaderPaletteAndRows) {
         int width, height, bits;
         int stride, palette;
     } const cases[] = {
-        {10, 3, 8, 12, 256}, {1, 1, 8, 4, 256}, {7, 2, 1, 4, 2},  {9, 2, 4, 8, 16},
+        {10, 3, 8, 12, 256}, {1, 1, 8, 4, 256}, {7, 2, 1, 4, 2},   {9, 2, 4, 8, 16},
         {5, 5, 24, 16, 0},   {3, 4, 32, 12, 0}, {0, 4, 8, 0, 256}, {33, 1, 1, 8, 2},
     };
     for (const auto& c : cases) {
@@ -86,9 +87,9 @@ TEST(DibSurface, PixelAndPaletteWritesStayInsideTheSurface) {
     richtext::DibSurface surface;
     ASSERT_NE(surface.Create(5, 3, 8), nullptr);
     surface.FillPixels(7);
-    surface.SetPixelIndex(0, 0, 1);   // top left: the last row in memory
-    surface.SetPixelIndex(4, 2, 2);   // bottom right: the first row
-    surface.SetPixelIndex(5, 0, 9);   // outside: ignored
+    surface.SetPixelIndex(0, 0, 1);  // top left: the last row in memory
+    surface.SetPixelIndex(4, 2, 2);  // bottom right: the first row
+    surface.SetPixelIndex(5, 0, 9);  // outside: ignored
     surface.SetPixelIndex(-1, 1, 9);
     surface.SetPixelIndex(0, 3, 9);
     surface.SetPixelIndex(0, -1, 9);
@@ -128,9 +129,9 @@ TEST(DibSurface, TintMovesEachEntryTowardsTheColour) {
     surface.SetPaletteEntry(0, 100, 0, 255);
     surface.TintPalette(RGB(0, 200, 55), 30);
     const RGBQUAD& e = surface.Palette()[0];
-    EXPECT_EQ(e.rgbRed, 70);     // (0 x 30 + 100 x 70) / 100
-    EXPECT_EQ(e.rgbGreen, 60);   // (200 x 30 + 0 x 70) / 100
-    EXPECT_EQ(e.rgbBlue, 195);   // (55 x 30 + 255 x 70) / 100 = 195
+    EXPECT_EQ(e.rgbRed, 70);    // (0 x 30 + 100 x 70) / 100
+    EXPECT_EQ(e.rgbGreen, 60);  // (200 x 30 + 0 x 70) / 100
+    EXPECT_EQ(e.rgbBlue, 195);  // (55 x 30 + 255 x 70) / 100 = 195
     EXPECT_EQ(surface.Palette()[1].rgbGreen, 60) << "every entry";
 }
 

@@ -113,7 +113,8 @@ TEST(HardShadow, DarkensByTheSilhouettesBlueByte) {
     PaintPattern(canvas);
     std::vector<std::uint32_t> before = Snapshot(canvas);
     BitmapEffects effects;
-    effects.DrawShadow(canvas.Dc(), 2, 1, 3, 2, static_cast<HBITMAP>(silhouette.Get()), false, 7, 7);
+    effects.DrawShadow(canvas.Dc(), 2, 1, 3, 2, static_cast<HBITMAP>(silhouette.Get()), false, 7,
+                       7);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 6; ++x) {
             std::uint32_t was = before[y * 6 + x];
@@ -122,7 +123,8 @@ TEST(HardShadow, DarkensByTheSilhouettesBlueByte) {
                 int level = x == 2 ? 0 : x == 3 ? 128 : 255;
                 expected = richtext::DarkenPixel(was, level * (1.0 / 255));
             }
-            ASSERT_EQ(canvas.PixelAt(x, y) & 0xFFFFFF, expected & 0xFFFFFF) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(canvas.PixelAt(x, y) & 0xFFFFFF, expected & 0xFFFFFF)
+                << "(" << x << ", " << y << ")";
         }
     }
     EXPECT_EQ(canvas.At(2, 1), RGB(0, 0, 0));
@@ -135,7 +137,8 @@ TEST(Shadows, AWhiteSilhouetteLeavesTheDestinationUnchanged) {
         PaintPattern(canvas);
         std::vector<std::uint32_t> before = Snapshot(canvas);
         BitmapEffects effects;
-        effects.DrawShadow(canvas.Dc(), 2, 2, 20, 16, static_cast<HBITMAP>(white.Get()), soft, 5, 5);
+        effects.DrawShadow(canvas.Dc(), 2, 2, 20, 16, static_cast<HBITMAP>(white.Get()), soft, 5,
+                           5);
         EXPECT_EQ(Snapshot(canvas), before) << (soft ? "soft" : "hard");
     }
 }
@@ -171,7 +174,8 @@ TEST(SoftShadow, IsTheBoxMeanOfTheShrunkSilhouette) {
                 double f = ReferenceFactor(blue, w, h, bw, bh, x - 3, y - 2);
                 expected = richtext::DarkenPixel(expected, f);
             }
-            ASSERT_EQ(after[y * 30 + x] & 0xFFFFFF, expected & 0xFFFFFF) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(after[y * 30 + x] & 0xFFFFFF, expected & 0xFFFFFF)
+                << "(" << x << ", " << y << ")";
         }
     }
     EXPECT_EQ(after[13 * 30 + 15] & 0xFFFFFF, 0u) << "the middle is fully dark";
@@ -192,7 +196,8 @@ TEST(SoftShadow, ABoxAsLargeAsThePictureLeavesNoShadow) {
 }
 
 TEST(SoftShadow, DrawBitmapPutsItAtTheOffset) {
-    win::UniqueGdiObject picture(MakeBitmap(12, 12, [](int, int) { return PixelOf(RGB(0, 0, 250)); }));
+    win::UniqueGdiObject picture(
+        MakeBitmap(12, 12, [](int, int) { return PixelOf(RGB(0, 0, 250)); }));
     Canvas canvas(30, 30, RGB(255, 255, 255));
     BitmapEffects effects;
     effects.DrawBitmap(canvas.Dc(), 2, 2, 12, 12, static_cast<HBITMAP>(picture.Get()), false, 0,
@@ -204,7 +209,8 @@ TEST(SoftShadow, DrawBitmapPutsItAtTheOffset) {
     EXPECT_EQ(canvas.At(16, 16), RGB(226, 226, 226)) << "one of nine box cells dark";
     EXPECT_EQ(canvas.At(17, 17), RGB(255, 255, 255)) << "beyond the shadow";
     COLORREF edge = canvas.At(16, 10);
-    EXPECT_TRUE(GetRValue(edge) > 0 && GetRValue(edge) < 255) << "a soft edge: " << ChannelText(edge);
+    EXPECT_TRUE(GetRValue(edge) > 0 && GetRValue(edge) < 255)
+        << "a soft edge: " << ChannelText(edge);
 }
 
 }  // namespace

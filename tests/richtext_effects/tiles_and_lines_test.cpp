@@ -25,7 +25,8 @@ constexpr COLORREF kDark = RGB(120, 0, 0);
 COLORREF TileColour(int x, int y) { return RGB(20 * x + 5, 30 * y + 7, 100); }
 
 TEST(TileBitmap, RepeatsTheSameSourceCornerAndCutsAtTheEdges) {
-    win::UniqueGdiObject source(MakeBitmap(5, 4, [](int x, int y) { return PixelOf(TileColour(x, y)); }));
+    win::UniqueGdiObject source(
+        MakeBitmap(5, 4, [](int x, int y) { return PixelOf(TileColour(x, y)); }));
     richtext::BitmapCanvas sourceDc(nullptr, static_cast<HBITMAP>(source.Get()));
     ASSERT_TRUE(sourceDc);
     BitmapEffects effects;
@@ -37,8 +38,8 @@ TEST(TileBitmap, RepeatsTheSameSourceCornerAndCutsAtTheEdges) {
         RECT rect{1, 2, 14, 11};  // 13 x 9: no whole number of tiles either way
         effects.TileBitmap(canvas.Dc(), rect.left, rect.top, 13, 9, sourceDc.Dc(), c.sx, c.sy, c.tw,
                            c.th);
-        std::string what = "tile " + std::to_string(c.tw) + " x " + std::to_string(c.th) + " from (" +
-                           std::to_string(c.sx) + ", " + std::to_string(c.sy) + ")";
+        std::string what = "tile " + std::to_string(c.tw) + " x " + std::to_string(c.th) +
+                           " from (" + std::to_string(c.sx) + ", " + std::to_string(c.sy) + ")";
         for (int y = rect.top; y < rect.bottom; ++y) {
             for (int x = rect.left; x < rect.right; ++x) {
                 COLORREF expected =
@@ -73,7 +74,8 @@ TEST(BorderLines, OnePixelSolidBorderIsExact) {
         effects.DrawRectBorder(canvas.Dc(), RECT{10, 10, 30, 25}, kLight, kDark, style, 1);
         for (int y = 0; y < 34; ++y) {
             for (int x = 0; x < 40; ++x) {
-                ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(ThinBorderAt(x, y, 10, 10, 30, 25)))
+                ASSERT_EQ(ChannelText(canvas.At(x, y)),
+                          ChannelText(ThinBorderAt(x, y, 10, 10, 30, 25)))
                     << "style " << style << " at (" << x << ", " << y << ")";
             }
         }
@@ -89,7 +91,8 @@ TEST(BorderLines, DoubleStyleAddsAnInnerBorderTwoWidthsIn) {
             COLORREF outer = ThinBorderAt(x, y, 10, 10, 30, 25);
             COLORREF inner = ThinBorderAt(x, y, 12, 12, 28, 23);
             COLORREF expected = outer != kGround ? outer : inner;
-            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected)) << "(" << x << ", " << y << ")";
+            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected))
+                << "(" << x << ", " << y << ")";
         }
     }
 }
@@ -100,7 +103,8 @@ TEST(BorderLines, WideLinesAreCentredHalfAWidthInside) {
             Canvas canvas(80, 70, kGround);
             BitmapEffects effects;
             const int left = 10, top = 10, right = 70, bottom = 60;
-            effects.DrawBorderLines(canvas.Dc(), left, top, right, bottom, kLight, kDark, style, width);
+            effects.DrawBorderLines(canvas.Dc(), left, top, right, bottom, kLight, kDark, style,
+                                    width);
             const int k = width / 2;
             std::string what = "style " + std::to_string(style) + " width " + std::to_string(width);
             for (int i = 20; i < 50; ++i) {
@@ -117,9 +121,9 @@ TEST(BorderLines, WideLinesAreCentredHalfAWidthInside) {
             EXPECT_EQ(canvas.At(right - in, 35), innerDark) << what << ": inner right";
             EXPECT_EQ(canvas.At(35, bottom - in), innerDark) << what << ": inner bottom";
             EXPECT_EQ(canvas.At(40, 35), kGround) << what << ": the middle";
-            EXPECT_EQ(canvas.CountChangedOutside(RECT{left - width, top - width, right + width + 1,
-                                                      bottom + width + 1},
-                                                 kGround),
+            EXPECT_EQ(canvas.CountChangedOutside(
+                          RECT{left - width, top - width, right + width + 1, bottom + width + 1},
+                          kGround),
                       0)
                 << what;
         }
@@ -216,7 +220,8 @@ TEST(DrawLine, SolidLineOfEachWidthCoversItsCentre) {
         Canvas canvas(50, 30, kGround);
         BitmapEffects effects;
         effects.DrawLine(canvas.Dc(), 10, 15, 40, 15, kDark, richtext::kLineSolid, width);
-        for (int x = 12; x < 38; ++x) ASSERT_EQ(canvas.At(x, 15), kDark) << "width " << width << " x " << x;
+        for (int x = 12; x < 38; ++x)
+            ASSERT_EQ(canvas.At(x, 15), kDark) << "width " << width << " x " << x;
         int thickness = 0;
         for (int y = 0; y < 30; ++y) thickness += canvas.At(25, y) == kDark;
         EXPECT_EQ(thickness, width) << "width " << width;
