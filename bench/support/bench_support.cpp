@@ -20,7 +20,7 @@ double CounterMilliseconds(LONGLONG ticks) {
 
 double TimeWork(const Work& work) {
     if (work.prepare) work.prepare();
-    return TimeMilliseconds(work.run);
+    return work.timed ? work.timed() : TimeMilliseconds(work.run);
 }
 
 std::string Milliseconds(double value) {

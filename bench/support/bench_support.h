@@ -14,6 +14,9 @@ namespace bench {
 struct Work {
     std::function<void()> run;
     std::function<void()> prepare = {};
+    // Work that times itself (for example a process watched from outside),
+    // used in place of `run`: gives its own milliseconds.
+    std::function<double()> timed = {};
 };
 
 struct Options {
