@@ -100,6 +100,10 @@ TEST_F(Pointer, AClickOnAMessageLinkSendsItsText) {
     MessageRecorder recorder(kLinkMessage);
     page.link.SetMessageTarget(recorder.Handle(), kLinkMessage, 42);
 
+    // A click opens the hovered link: on a loaded machine the move that makes it
+    // hovered may arrive late, so wait for the hover look before pressing.
+    MovePointer(OnScreen(onLink));
+    ASSERT_TRUE(PumpUntil([&] { return !ShowsNormalLook(); })) << "the link never showed hovered";
     ClickLeft(OnScreen(onLink));
     ASSERT_TRUE(PumpUntil([&] { return !recorder.Messages().empty(); })) << "no link message";
     ASSERT_EQ(recorder.Messages().size(), 1u);
