@@ -143,7 +143,7 @@ int main() {
     // Detection finds the module folders below %ProgramFiles%: this process's
     // own copy of the variable points at the scratch folder.
     SetEnvironmentVariableA("ProgramFiles", root.c_str());
-    if (!BuildMachine(OwnFolder() + "\\bench_version_module.dll")) {
+    if (!BuildMachine(OwnFolder() + "\\version_module.dll")) {
         std::fprintf(stderr, "bench_detection: cannot build the module folders\n");
         return 1;
     }

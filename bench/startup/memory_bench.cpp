@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const std::string bench = OwnFolder();
     const std::string program =
         bench.substr(0, bench.find_last_of('\\')) + "\\HoxaActiveXManager.exe";
-    const std::string baseline = bench + "\\bench_minimal_dialog.exe";
+    const std::string baseline = bench + "\\minimal_dialog.exe";
     const std::string root = bench::ScratchFolder("hoxa-bench-memory");
     BuildModuleFolders(root);
     const std::vector<char> environment = EnvironmentWithProgramFiles(root);

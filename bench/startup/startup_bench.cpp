@@ -27,7 +27,7 @@ int main() {
     const std::string bench = OwnFolder();
     const std::string program =
         bench.substr(0, bench.find_last_of('\\')) + "\\HoxaActiveXManager.exe";
-    const std::string baseline = bench + "\\bench_minimal_dialog.exe";
+    const std::string baseline = bench + "\\minimal_dialog.exe";
 
     bool failed = false;
     auto startUp = [&](const std::string& path) {
