@@ -44,8 +44,10 @@ void SendMouse(POINT screen, DWORD buttons) {
 
 }  // namespace
 
+void SendPointerMove(POINT screen) { SendMouse(screen, 0); }
+
 void MovePointer(POINT screen) {
-    SendMouse(screen, 0);
+    SendPointerMove(screen);
     PumpUntil([&] {
         POINT now{};
         GetCursorPos(&now);

@@ -16,6 +16,9 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD milliseconds = 3000
 // under the pointer gets WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEMOVE and the
 // button messages from the input queue. Screen coordinates.
 void MovePointer(POINT screen);
+// The same input without waiting for it: the caller dispatches the messages
+// it brings.
+void SendPointerMove(POINT screen);
 void ClickLeft(POINT screen);
 POINT ClientToScreenPoint(HWND window, POINT client);
 
