@@ -30,22 +30,8 @@ std::string OwnFolder() {
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
-// This process's environment with ProgramFiles pointing at `root`.
-std::vector<char> EnvironmentWithProgramFiles(const std::string& root) {
-    std::vector<char> block;
-    char* strings = GetEnvironmentStringsA();
-    for (const char* entry = strings; *entry; entry += std::strlen(entry) + 1) {
-        if (_strnicmp(entry, "ProgramFiles=", 13) == 0) continue;
-        block.insert(block.end(), entry, entry + std::strlen(entry) + 1);
-    }
-    FreeEnvironmentStringsA(strings);
-    const std::string own = "ProgramFiles=" + root;
-    block.insert(block.end(), own.c_str(), own.c_str() + own.size() + 1);
-    block.push_back('\0');
-    return block;
-}
-
-// Twenty components, ten under each module folder, a few files each.
+// Twenty components below the Program Files root, ten under each module
+// folder, a few files each.
 void BuildModuleFolders(const std::string& root) {
     const components::ComponentCatalogue catalogue = components::InitialCatalogue();
     for (int slot = 0; slot < 20; ++slot) {
@@ -74,23 +60,34 @@ int main(int argc, char** argv) {
     const std::string program =
         bench.substr(0, bench.find_last_of('\\')) + "\\HoxaActiveXManager.exe";
     const std::string baseline = bench + "\\minimal_dialog.exe";
-    const std::string root = bench::ScratchFolder("hoxa-bench-memory");
-    BuildModuleFolders(root);
-    const std::vector<char> environment = EnvironmentWithProgramFiles(root);
+    // A 32-bit program's %ProgramFiles% comes from the system at its start, not
+    // from its parent, so the components go where the program looks: the
+    // module folders under this prefix's Program Files, made here and removed
+    // afterwards. A machine that has the maker's folder already is measured
+    // as it is and left alone.
+    char programFiles[MAX_PATH];
+    ExpandEnvironmentStringsA("%ProgramFiles%", programFiles, sizeof programFiles);
+    const std::string maker = std::string(programFiles) + "\\Hoxa";
+    const bool madeHere = GetFileAttributesA(maker.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (madeHere) BuildModuleFolders(programFiles);
 
     std::vector<double> programPeaks, baselinePeaks;
     bool failed = false;
+    int entries = -1;
     for (int run = 0; run < kRuns; ++run) {
         {
-            bench::WatchedProcess process(program, environment.data());
+            bench::WatchedProcess process(program);
             bool shown = process.WaitForTextOnScreen(kTitleControl, 30000);
             HWND next = shown ? process.WaitForVisibleControl(kNextButton, 5000) : nullptr;
             if (next) {
                 PostMessageA(GetParent(next), WM_COMMAND, MAKEWPARAM(kNextButton, BN_CLICKED),
                              reinterpret_cast<LPARAM>(next));
             }
-            shown = next && process.WaitForTextOnScreen(kSelectAllBox, 30000) &&
-                    process.WaitForVisibleControl(kComponentList, 5000);
+            HWND list = next && process.WaitForTextOnScreen(kSelectAllBox, 30000)
+                            ? process.WaitForVisibleControl(kComponentList, 5000)
+                            : nullptr;
+            shown = list != nullptr;
+            if (list && madeHere) entries = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
             // Once shown, the page has nothing more to do; a moment for its last paints.
             Sleep(run == 0 && hold ? hold : 300);
             if (shown) {
@@ -117,6 +114,11 @@ int main(int argc, char** argv) {
     report.Ratio("HoxaActiveXManager.exe / minimal dialog program", Median(programPeaks),
                  Median(baselinePeaks), "KB", 1.5);
     if (failed) report.Note("CHECK FAILED: a program did not show its page");
-    bench::RemoveTree(root);
+    if (madeHere && entries != 20) {
+        report.Note("CHECK FAILED: the selection page lists " + std::to_string(entries) +
+                    " components, not 20");
+    }
+    if (!madeHere) report.Note("the maker's folder was there already: measured as found");
+    if (madeHere) bench::RemoveTree(maker);
     return 0;
 }
