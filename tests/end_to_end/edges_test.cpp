@@ -9,7 +9,7 @@
 #include "tests/end_to_end/installed_set.h"
 #include "tests/end_to_end/wizard_process.h"
 #include "tests/end_to_end/wizard_steps.h"
-#include "tests/removal/harness.h"
+#include "tests/support/removal_harness.h"
 #include "tests/support/paths.h"
 
 namespace {
