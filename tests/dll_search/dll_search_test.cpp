@@ -163,22 +163,22 @@ TEST(DllSearch, DllsPlantedBesideTheProgramAreNeverLoaded) {
     }
     folder.ClearWitnesses();
 
-    // The program, started from that folder and walked to its end.
+    // The program, started from that folder and walked to its end: with
+    // nothing of the maker's installed, the selection page offers Finish.
     {
         gui_driver::ProgramRun program(folder.Path() + "\\" + kProgramCopy, folder.Path());
         HWND frame = program.Window();
         ASSERT_NE(frame, nullptr);
-        for (const char* page : {"welcome", "selection", "removal", "finish"}) {
-            SCOPED_TRACE(page);
-            if (std::string(page) != "welcome") {
-                PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDC_NEXT, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(frame, IDC_NEXT)));
-            }
-            ASSERT_TRUE(
-                gui_driver::WaitFor([&] { return gui_driver::PageOnDisplay(frame) == page; }));
-        }
+        ASSERT_TRUE(
+            gui_driver::WaitFor([&] { return gui_driver::PageOnDisplay(frame) == "welcome"; }));
+        PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDC_NEXT, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(frame, IDC_NEXT)));
+        HWND finish = GetDlgItem(frame, IDC_FINISH);
+        ASSERT_TRUE(gui_driver::WaitFor([&] {
+            return gui_driver::PageOnDisplay(frame) == "selection" && IsWindowVisible(finish);
+        }));
         PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDC_FINISH, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(frame, IDC_FINISH)));
+                     reinterpret_cast<LPARAM>(finish));
         ASSERT_TRUE(program.WaitForExit());
     }
     // Wine's own user32 and gdi32 import some of these names at process start,

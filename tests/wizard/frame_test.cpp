@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app_wizard_dialog.h"
+#include "app/finish_page.h"
+#include "app/welcome_page.h"
 #include "app/wizard_app.h"
 #include "app/wizard_frame.h"
 #include "app/wizard_page.h"
@@ -44,11 +47,47 @@ public:
     std::vector<std::pair<int, bool>> commands;
 };
 
-// The wizard the program runs, on a thread of its own.
+// The frame walks stand-ins for the selection and removal pages here: they
+// keep the buttons as the frame expects of its middle pages (Back on, Next
+// leading on). The real pages detect and remove components and have tests of
+// their own (tests/end_to_end).
+class StandInSelectionPage : public app::WizardPage {
+public:
+    StandInSelectionPage() : app::WizardPage(IDD_SELECTION) {}
+    void OnPageShown() override { OwnerFrame()->EnableBack(true); }
+    int BackTarget() override {
+        OwnerFrame()->EnableNext(true);
+        return 0;
+    }
+};
+
+class StandInRemovalPage : public app::WizardPage {
+public:
+    StandInRemovalPage() : app::WizardPage(IDD_REMOVAL) {}
+};
+
+// The program's wizard frame with its welcome and finish pages and the
+// stand-ins, run as the application runs it, on a thread of its own.
 struct Wizard {
     RecordingApp application;
-    ModalRun run{[this] { return application.RunWizard(); }};
+    app::AppWizardDialog dialog;
+    app::WelcomePage welcome;
+    StandInSelectionPage selection;
+    StandInRemovalPage removal;
+    app::FinishPage finish;
+    ModalRun run{[this] { return Run(); }};
     HWND frame = nullptr;
+
+    int Run() {
+        dialog.AddPage(welcome, IDD_WELCOME);
+        dialog.AddPage(selection, IDD_SELECTION);
+        dialog.AddPage(removal, IDD_REMOVAL);
+        dialog.AddPage(finish, IDD_FINISH);
+        application.SetMainWindow(&dialog);
+        auto result = static_cast<int>(dialog.DoModal());
+        application.SetMainWindow(nullptr);
+        return result;
+    }
 
     Wizard() {
         frame = run.Window();

@@ -29,13 +29,14 @@ TEST(Program, FinishEndsTheProcessAndLeavesNoWindow) {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == "welcome"; }));
     EXPECT_TRUE(AnyWizardWindow());
-    for (const char* page : {"selection", "removal", "finish"}) {
-        SCOPED_TRACE(page);
-        ASSERT_TRUE(gui_driver::Click(GetDlgItem(frame, IDC_NEXT)));
-        ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == page; }))
-            << "showing " << PageOnDisplay(frame);
-    }
-    ASSERT_TRUE(gui_driver::Click(GetDlgItem(frame, IDC_FINISH)));
+    // Nothing of the maker's is installed here: the selection page offers
+    // Finish only. Removals to the finish page are walked in tests/end_to_end.
+    ASSERT_TRUE(gui_driver::Click(GetDlgItem(frame, IDC_NEXT)));
+    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == "selection"; }))
+        << "showing " << PageOnDisplay(frame);
+    HWND finish = GetDlgItem(frame, IDC_FINISH);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(finish) && IsWindowEnabled(finish); }));
+    ASSERT_TRUE(gui_driver::Click(finish));
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ(program.ExitCode(), 0u);
     EXPECT_FALSE(gui_driver::ProcessHasWindows(program.ProcessId()));
