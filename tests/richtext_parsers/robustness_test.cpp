@@ -20,64 +20,17 @@
 #include "richtext/style_values.h"
 #include "richtext/text_case.h"
 #include "tests/richtext_parsers/memory_dc.h"
+#include "tests/support/guarded_memory.h"
 
 using namespace richtext;
 using richtext_test::MemoryDc;
+using testing_support::GuardedMemory;
 
 namespace {
 
 constexpr std::uint32_t kSeeds[] = {1, 7, 20240};
 constexpr int kCasesPerSeed = 4000;
 constexpr std::size_t kMaxText = 2048;
-
-// Read-write pages between two pages that cannot be read.
-class GuardedMemory {
-public:
-    GuardedMemory() {
-        SYSTEM_INFO info{};
-        GetSystemInfo(&info);
-        page_ = info.dwPageSize;
-        dataSize_ = ((kMaxText + 1 + page_ - 1) / page_) * page_;
-        base_ = static_cast<char*>(
-            VirtualAlloc(nullptr, dataSize_ + 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old = 0;
-        ok_ = base_ && VirtualProtect(base_, page_, PAGE_NOACCESS, &old) &&
-              VirtualProtect(base_ + page_ + dataSize_, page_, PAGE_NOACCESS, &old);
-    }
-    ~GuardedMemory() {
-        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-    }
-    GuardedMemory(const GuardedMemory&) = delete;
-    GuardedMemory& operator=(const GuardedMemory&) = delete;
-
-    bool Ready() const { return ok_; }
-
-    // The text with its last byte right before the unreadable page after it.
-    std::string_view AtEnd(std::string_view text) {
-        char* data = base_ + page_ + dataSize_ - text.size();
-        text.copy(data, text.size());
-        return {data, text.size()};
-    }
-    // The text with its first byte right after the unreadable page before it.
-    std::string_view AtStart(std::string_view text) {
-        char* data = base_ + page_;
-        text.copy(data, text.size());
-        return {data, text.size()};
-    }
-    // The text and its terminating zero, which is the last readable byte.
-    const char* CStringAtEnd(std::string_view text) {
-        char* data = base_ + page_ + dataSize_ - text.size() - 1;
-        text.copy(data, text.size());
-        data[text.size()] = '\0';
-        return data;
-    }
-
-private:
-    std::size_t page_ = 0;
-    std::size_t dataSize_ = 0;
-    char* base_ = nullptr;
-    bool ok_ = false;
-};
 
 const std::vector<std::string> kMarkupPieces = {
     "<b>",
@@ -273,8 +226,8 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* fault) {
 
 class Robustness : public testing::Test {
 protected:
-    GuardedMemory text_;
-    GuardedMemory part_;
+    GuardedMemory text_{kMaxText};
+    GuardedMemory part_{kMaxText};
     MemoryDc dc_{20};
     ColorTable colours_;
 
