@@ -10,27 +10,13 @@
 #include <vector>
 
 #include "richtext/markup_renderer.h"
+#include "tests/richtext_layout/device_context_state.h"
 #include "tests/richtext_layout/dib_canvas.h"
 #include "tests/richtext_layout/markup_generator.h"
 #include "tests/support/gdi_objects.h"
 
 namespace layout_testing {
 namespace {
-
-struct DeviceContextState {
-    explicit DeviceContextState(HDC dc)
-        : font(GetCurrentObject(dc, OBJ_FONT)),
-          pen(GetCurrentObject(dc, OBJ_PEN)),
-          backMode(GetBkMode(dc)),
-          textColour(GetTextColor(dc)),
-          backColour(GetBkColor(dc)) {}
-    bool operator==(const DeviceContextState&) const = default;
-    HGDIOBJ font;
-    HGDIOBJ pen;
-    int backMode;
-    COLORREF textColour;
-    COLORREF backColour;
-};
 
 class Robustness : public ::testing::Test {
 protected:
