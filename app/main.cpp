@@ -1,3 +1,13 @@
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "app/wizard_app.h"
+#include "win/module.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // Before anything can load a DLL by its bare name: the program runs elevated
+    // and is often started from a downloads folder, where a planted DLL of a
+    // system name would otherwise be found first.
+    win::RestrictDllSearchToSystemFolder();
+    static app::WizardApp application;
+    return application.Run(instance);
+}

@@ -152,11 +152,11 @@ BOOL CALLBACK PostCloseToBrowserFrame(HWND window, LPARAM) {
 void BringBrowserToFront() {
     HWND window = FindWindowA(nullptr, kBrowserWindowTitle);
     if (window == nullptr) return;
-    if (!IsWindowVisible(window)) {
-        ShowWindow(window, SW_SHOW);
-        UpdateWindow(window);
-    }
-    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    // The window is another program's: showing it synchronously, or painting it
+    // from here, waits for that program to answer, for as long as it hangs. The
+    // asynchronous show leaves the painting to the browser.
+    if (!IsWindowVisible(window)) ShowWindowAsync(window, SW_SHOW);
+    if (IsIconic(window)) ShowWindowAsync(window, SW_RESTORE);
     SetForegroundWindow(window);
 }
 

@@ -13,7 +13,8 @@ void CloseBrowsers();
 // EnumWindows callback: posts WM_CLOSE to a top-level window of class "IEFrame".
 BOOL CALLBACK PostCloseToBrowserFrame(HWND window, LPARAM context);
 
-// Shows, restores and brings to the front the window titled "Internet Explorer".
+// Shows, restores and brings to the front the window titled "Internet Explorer",
+// without waiting for its program to answer.
 void BringBrowserToFront();
 
 // Lets WM_CLOSE reach this process's windows from processes of lower integrity,

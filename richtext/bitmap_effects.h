@@ -66,8 +66,8 @@ public:
     BitmapEffects(const BitmapEffects&) = delete;
     BitmapEffects& operator=(const BitmapEffects&) = delete;
 
-    // The source of the pattern fills' noise: the C run-time's rand() until a
-    // source is set, and again after an empty one.
+    // The source of the pattern fills' noise: the C run-time's rand() sequence
+    // (CrtRandomSequence) until a source is set, and again after an empty one.
     void SetRandomSource(RandomSource source);
 
     void FillBackground(HDC dc, int style, const RECT& rect, COLORREF colour1, COLORREF colour2,
@@ -143,11 +143,10 @@ private:
     // DrawShadow with the silhouette already in memory.
     void DrawShadowPixels(HDC dc, int x, int y, int width, int height, const PixelImage& silhouette,
                           bool soft, int blurWidth, int blurHeight);
-    int NextRandom() { return random_(); }
 
     DibSurface patternSurface_;
     int hasAlpha_ = 0;
-    RandomSource random_ = CrtRandomSource();
+    RandomSource random_;  // empty: CrtRandomSequence
 };
 
 }  // namespace richtext

@@ -19,9 +19,7 @@ int BandChannel(int from, int to, int band) { return (from * (64 - band) + to * 
 
 }  // namespace
 
-void BitmapEffects::SetRandomSource(RandomSource source) {
-    random_ = source ? std::move(source) : CrtRandomSource();
-}
+void BitmapEffects::SetRandomSource(RandomSource source) { random_ = std::move(source); }
 
 void BitmapEffects::FillBackground(HDC dc, int style, const RECT& rect, COLORREF colour1,
                                    COLORREF colour2, COLORREF colour3, int parameterA,

@@ -35,25 +35,17 @@ void FillRamps(DibSurface& surface, COLORREF c1, COLORREF c2, COLORREF c3) {
     }
 }
 
-}  // namespace
-
-void BitmapEffects::RenderPattern(const RECT& rect, int style, int parameterA, int parameterB,
-                                  COLORREF colour1, COLORREF colour2, COLORREF colour3) {
-    const int W = rect.right - rect.left;
-    const int H = rect.bottom - rect.top;
-    if (patternSurface_.Create(W, H, 8) == nullptr) return;
-    FillRamps(patternSurface_, colour1, colour2, colour3);
-    patternSurface_.TintPalette(colour1, parameterB);
-    if (W <= 0 || H <= 0) return;
-
-    const int G = parameterA & 0xFF;
+// The pixels of pattern style 7 .. 15 on a surface of W x H (both above 0),
+// with G = parameter A's low byte and `draw` the source of the noise.
+template <typename Draw>
+void DrawPatternPixels(DibSurface& surface, int style, int W, int H, int G, Draw& draw) {
     const int Q = G == 0 ? 1 : 2 * G;
     const int I = 32767 / Q;
-    auto noise = [&] { return NextRandom() / I; };
-    auto centredNoise = [&] { return NextRandom() / I - G; };
+    auto noise = [&] { return draw() / I; };
+    auto centredNoise = [&] { return draw() / I - G; };
 
-    BYTE* bits = patternSurface_.PixelBits();
-    const int stride = patternSurface_.Stride();
+    BYTE* bits = surface.PixelBits();
+    const int stride = surface.Stride();
     auto row = [&](int y) { return bits + static_cast<std::size_t>(y) * stride; };
     auto put = [](BYTE* p, Int value) { *p = static_cast<BYTE>(value); };
     // Values that depend on the column alone are worked out once per column;
@@ -160,20 +152,20 @@ void BitmapEffects::RenderPattern(const RECT& rect, int style, int parameterA, i
             break;
         }
         case kFillMetal: {
-            patternSurface_.FillPixels(0);
+            surface.FillPixels(0);
             // A side beyond 32767 pixels would make these divisors 0; at 1 the
             // scratches start within the first 32768 columns or rows.
             const int stepX = std::max(1, 32767 / W);
             const int stepY = std::max(1, 32767 / H);
             const int stepLength = std::max(1, 32767 / std::min(W, H));
             for (int scratch = 0; scratch < 200; ++scratch) {
-                const int X = NextRandom() / stepX;
-                const int Y = NextRandom() / stepY;
-                const int length = (NextRandom() / stepLength) / 2;
-                const BYTE v = static_cast<BYTE>(NextRandom() / 819);
+                const int X = draw() / stepX;
+                const int Y = draw() / stepY;
+                const int length = (draw() / stepLength) / 2;
+                const BYTE v = static_cast<BYTE>(draw() / 819);
                 for (int i = 0; i < length; ++i) {
-                    if (X - i > 0 && Y + i < H) patternSurface_.SetPixelIndex(X - i, Y + i, v);
-                    if (X + i < W && Y - i > 0) patternSurface_.SetPixelIndex(X + i, Y - i, v);
+                    if (X - i > 0 && Y + i < H) surface.SetPixelIndex(X - i, Y + i, v);
+                    if (X + i < W && Y - i > 0) surface.SetPixelIndex(X + i, Y - i, v);
                 }
             }
             const Int half = (255 - 2 * G - 40) / 2;
@@ -188,6 +180,27 @@ void BitmapEffects::RenderPattern(const RECT& rect, int style, int parameterA, i
         }
         default:
             break;
+    }
+}
+
+}  // namespace
+
+void BitmapEffects::RenderPattern(const RECT& rect, int style, int parameterA, int parameterB,
+                                  COLORREF colour1, COLORREF colour2, COLORREF colour3) {
+    const int W = rect.right - rect.left;
+    const int H = rect.bottom - rect.top;
+    if (patternSurface_.Create(W, H, 8) == nullptr) return;
+    FillRamps(patternSurface_, colour1, colour2, colour3);
+    patternSurface_.TintPalette(colour1, parameterB);
+    if (W <= 0 || H <= 0) return;
+
+    const int G = parameterA & 0xFF;
+    if (random_) {
+        auto draw = [this] { return random_(); };
+        DrawPatternPixels(patternSurface_, style, W, H, G, draw);
+    } else {
+        CrtRandomSequence draw;
+        DrawPatternPixels(patternSurface_, style, W, H, G, draw);
     }
 }
 

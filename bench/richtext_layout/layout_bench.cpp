@@ -1,16 +1,16 @@
-// Measure plus Draw of a long wrapped paragraph, against the system's own
-// DrawTextA with DT_WORDBREAK on the same text, font and rectangle, and how
-// both grow when the text doubles. Figures are medians of several runs after
-// a warm-up.
+// Measure plus Draw of a long wrapped paragraph of plain text (one text run),
+// against the system's own DrawTextA with DT_WORDBREAK on the same text, font
+// and rectangle, and how both grow when the text doubles.
 #include <windows.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "bench/support/bench_canvas.h"
+#include "bench/support/bench_gdi_calls.h"
+#include "bench/support/bench_support.h"
 #include "richtext/markup_renderer.h"
 
 namespace {
@@ -18,8 +18,12 @@ namespace {
 constexpr int kWidth = 420;
 constexpr int kFontSize = 15;
 constexpr const char* kFace = "DejaVu Sans";
-constexpr int kWarmUps = 2;
-constexpr int kRuns = 9;
+
+#ifdef HOXA_BENCH_VARIANT
+constexpr const char* kVariant = HOXA_BENCH_VARIANT;
+#else
+constexpr const char* kVariant = nullptr;
+#endif
 
 std::string Paragraph(int words) {
     static const char* const kWords[] = {"removal", "of",     "the",   "components,", "which",
@@ -34,67 +38,17 @@ std::string Paragraph(int words) {
     return text;
 }
 
-double MedianMilliseconds(const std::function<void()>& work) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    for (int i = 0; i < kWarmUps; ++i) work();
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        work();
-        QueryPerformanceCounter(&end);
-        times.push_back(1000.0 * double(end.QuadPart - start.QuadPart) /
-                        double(frequency.QuadPart));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+}  // namespace
 
-struct Canvas {
-    Canvas(int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previous = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, width, height, WHITENESS);
-    }
-    ~Canvas() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-};
-
-struct Figures {
-    double renderer;      // Measure + Draw
-    double drawText;      // DT_CALCRECT + DrawTextA
-    double drawTextOnly;  // DrawTextA alone
-    SIZE measured;
-    int drawTextHeight;
-};
-
-Figures Run(HDC dc, const std::string& text) {
-    Figures figures{};
-    richtext::MarkupRenderer renderer;
-    renderer.SetStyleRule("body",
-                          "font-size: " + std::to_string(kFontSize) + "px; font-family: " + kFace);
-    renderer.SetMaxWidth(kWidth);
-    figures.renderer = MedianMilliseconds([&] {
-        SIZE size{};
-        renderer.Measure(dc, text.c_str(), size);
-        renderer.Draw(dc, RECT{0, 0, size.cx, size.cy});
-        figures.measured = size;
-    });
+int main() {
+    bench::Canvas canvas(kWidth + 2, 8000);
+    HDC dc = canvas.Dc();
+    const bench::Options options{2, 9};
+    bench::Report report(
+        std::string("rich text: a paragraph of plain text wrapped at 420 px, DejaVu Sans 15 px; "
+                    "Measure + Draw against DT_CALCRECT + DrawTextA") +
+            (kVariant ? std::string("\nVARIANT BUILD, not the program: ") + kVariant : ""),
+        options);
 
     LOGFONTA logFont{};
     logFont.lfHeight = kFontSize;
@@ -102,45 +56,59 @@ Figures Run(HDC dc, const std::string& text) {
     logFont.lfCharSet = DEFAULT_CHARSET;
     std::strcpy(logFont.lfFaceName, kFace);
     HFONT font = CreateFontIndirectA(&logFont);
-    HGDIOBJ previous = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
     const UINT flags = DT_WORDBREAK | DT_NOPREFIX | DT_LEFT | DT_TOP;
-    figures.drawText = MedianMilliseconds([&] {
-        RECT rect{0, 0, kWidth, 0};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags | DT_CALCRECT);
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
-        figures.drawTextHeight = rect.bottom - rect.top;
-    });
-    figures.drawTextOnly = MedianMilliseconds([&] {
-        RECT rect{0, 0, kWidth, 4000};
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
-    });
-    SelectObject(dc, previous);
-    DeleteObject(font);
-    return figures;
-}
 
-}  // namespace
-
-int main() {
-    Canvas canvas(kWidth + 2, 8000);
-    std::printf("paragraph wrapped at %d px, %s %d px, median of %d runs after %d warm-ups\n",
-                kWidth, kFace, kFontSize, kRuns, kWarmUps);
-    std::printf("%7s %7s %12s %14s %16s %8s %12s\n", "words", "bytes", "renderer ms", "DrawText ms",
-                "DrawText-only ms", "ratio", "height r/dt");
     const int sizes[] = {200, 400, 800, 1600};
-    Figures previous{};
+    bench::Pair previous;
+    std::uint32_t checksum = 0;
     for (int i = 0; i < 4; ++i) {
         const std::string text = Paragraph(sizes[i]);
-        Figures f = Run(canvas.dc, text);
-        std::printf("%7d %7zu %12.3f %14.3f %16.3f %8.2f %6ld/%d\n", sizes[i], text.size(),
-                    f.renderer, f.drawText, f.drawTextOnly, f.renderer / f.drawText,
-                    f.measured.cy - 1, f.drawTextHeight);
+        richtext::MarkupRenderer renderer;
+        renderer.SetStyleRule(
+            "body", "font-size: " + std::to_string(kFontSize) + "px; font-family: " + kFace);
+        renderer.SetMaxWidth(kWidth);
+        SIZE measured{};
+        int drawTextHeight = 0;
+        auto render = [&] {
+            renderer.Measure(dc, text.c_str(), measured);
+            renderer.Draw(dc, RECT{0, 0, measured.cx, measured.cy});
+        };
+        const bench::Pair pair =
+            bench::MeasurePair({render}, {[&] {
+                                   HGDIOBJ old = SelectObject(dc, font);
+                                   RECT rect{0, 0, kWidth, 0};
+                                   const int length = static_cast<int>(text.size());
+                                   DrawTextA(dc, text.c_str(), length, &rect, flags | DT_CALCRECT);
+                                   DrawTextA(dc, text.c_str(), length, &rect, flags);
+                                   SelectObject(dc, old);
+                                   drawTextHeight = rect.bottom - rect.top;
+                               }},
+                               options);
+        report.Ratio(std::to_string(sizes[i]) + " words, " + std::to_string(text.size()) + " bytes",
+                     pair, 0);
+        char heights[80];
+        std::snprintf(heights, sizeof heights, "height %ld px, DrawTextA's %d px", measured.cy - 1,
+                      drawTextHeight);
+        report.Note(heights);
         if (i > 0) {
-            std::printf("        doubled: renderer x%.2f, DrawText x%.2f\n",
-                        f.renderer / previous.renderer, f.drawText / previous.drawText);
+            report.Growth("  doubled: renderer", pair.program.Median(), previous.program.Median(),
+                          0);
+            report.Growth("  doubled: DrawTextA", pair.baseline.Median(),
+                          previous.baseline.Median(), 0);
         }
-        previous = f;
+        if (i == 2) {
+            bench::PrintGdiCalls("one Measure + Draw of 800 words",
+                                 bench::CountGdiCalls(render, 3));
+        }
+        canvas.Clear();
+        render();
+        checksum ^= canvas.Checksum();
+        previous = pair;
     }
+    DeleteObject(font);
+    char line[80];
+    std::snprintf(line, sizeof line, "checksum of the renderer's drawings: %08X",
+                  static_cast<unsigned>(checksum));
+    report.Note(line);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "components/browser_shutdown.h"
-#include "tests/removal/harness.h"
+#include "tests/support/removal_harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
@@ -249,11 +249,20 @@ TEST(BrowserWindows, BringBrowserToFrontShowsAndRestoresTheWindow) {
         auto browser =
             Launch(LowerImage(), std::string("--ignore-close ") + start, "browser_front.log");
         ASSERT_TRUE(browser);
-        ASSERT_TRUE(std::string(start) == "--hidden" ? !IsWindowVisible(browser->window)
-                                                     : IsIconic(browser->window) != FALSE);
+        // The stand-in may be found before its first ShowWindow has taken effect.
+        auto inStartState = [&] {
+            return std::string(start) == "--hidden" ? !IsWindowVisible(browser->window)
+                                                    : IsIconic(browser->window) != FALSE;
+        };
+        for (int wait = 0; wait < 100 && !inStartState(); ++wait) Sleep(50);
+        ASSERT_TRUE(inStartState());
 
         components::BringBrowserToFront();
 
+        // The show is asynchronous: it takes effect when the browser answers.
+        for (DWORD waited = GetTickCount(); GetTickCount() - waited < 5000; Sleep(20)) {
+            if (IsWindowVisible(browser->window) && !IsIconic(browser->window)) break;
+        }
         EXPECT_TRUE(IsWindowVisible(browser->window));
         EXPECT_FALSE(IsIconic(browser->window));
     }

@@ -7,7 +7,7 @@
 
 #include "components/catalogue.h"
 #include "components/cleanup.h"
-#include "tests/removal/harness.h"
+#include "tests/support/removal_harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"

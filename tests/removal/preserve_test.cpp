@@ -13,7 +13,7 @@
 #include "components/cleanup.h"
 #include "components/process_flags.h"
 #include "tests/fixtures/modules/fixture_support.h"
-#include "tests/removal/harness.h"
+#include "tests/support/removal_harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "richtext/bitmap_effects.h"
@@ -305,6 +307,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FillSize>& info) {
         return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
     });
+
+// Without a source set, the fills draw the C run-time's rand() sequence: the
+// same pixels as with rand() itself as the source, fill after fill. Each run
+// has a thread of its own, whose run-time sequence starts afresh at seed 1.
+TEST(PatternNoise, DefaultDrawsAreTheRunTimeRandSequence) {
+    auto fills = [](bool randItself) {
+        std::vector<int> pixels;
+        std::thread thread([&] {
+            BitmapEffects effects;
+            if (randItself) effects.SetRandomSource([] { return std::rand(); });
+            for (int style :
+                 {richtext::kFillNoise, richtext::kFillMetal, richtext::kFillHardBump}) {
+                std::vector<int> fill = Render(effects, style, 61, 37, 40);
+                pixels.insert(pixels.end(), fill.begin(), fill.end());
+            }
+        });
+        thread.join();
+        return pixels;
+    };
+    const std::vector<int> byDefault = fills(false);
+    const std::vector<int> byRand = fills(true);
+    ASSERT_EQ(byDefault.size(), byRand.size());
+    EXPECT_TRUE(byDefault == byRand);
+    // Noise it is: a fill of noise around 128 takes many values.
+    std::vector<int> noise(byDefault.begin(), byDefault.begin() + 61 * 37);
+    std::sort(noise.begin(), noise.end());
+    EXPECT_GT(std::unique(noise.begin(), noise.end()) - noise.begin(), 40);
+}
 
 TEST(PatternFill, InvertedOrNegativeRectanglesDrawNothing) {
     Canvas canvas(20, 20, RGB(1, 2, 3));

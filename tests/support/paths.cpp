@@ -13,6 +13,23 @@ std::string TestFolder() {
 
 std::string FixturePath(const std::string& name) { return TestFolder() + "\\fixtures\\" + name; }
 
+std::string UnixPath(const std::string& windowsPath) {
+    using ToUnixFn = char*(CDECL*)(const WCHAR*);
+    auto toUnix = reinterpret_cast<ToUnixFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (toUnix == nullptr) return std::string();
+    std::wstring wide(windowsPath.size() + 1, L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(),
+                            static_cast<int>(wide.size())) == 0) {
+        return std::string();
+    }
+    char* unix = toUnix(wide.c_str());
+    if (unix == nullptr) return std::string();
+    std::string result(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
 std::string ProgramFilesFolder() {
     char buffer[MAX_PATH];
     DWORD length = ExpandEnvironmentStringsA("%ProgramFiles%", buffer, sizeof buffer);

@@ -1,6 +1,10 @@
 #include "tests/support/process.h"
 
+#include <atomic>
 #include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
 
 namespace testing_support {
 
@@ -29,6 +33,12 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
         return result;
     }
     result.started = true;
+    // Wine starts a Unix program (a path like /bin/sh) without a process
+    // handle, and leaves junk in the thread handle: closing it would close
+    // some other handle of this process. Such a program runs on unwatched
+    // (RunUnixCommand waits for it).
+    bool unixProgram = process.hProcess == nullptr;
+    if (unixProgram) process.hThread = nullptr;
 
     // Reading until the pipe closes keeps a chatty child from blocking on a full pipe.
     DWORD start = GetTickCount();
@@ -42,7 +52,9 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
             result.output.append(chunk.data(), read);
             continue;
         }
-        if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
+        if (unixProgram) {
+            Sleep(10);
+        } else if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
             // Drain what is left, then stop.
             while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) &&
                    available > 0) {
@@ -54,20 +66,61 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
             break;
         }
         if (GetTickCount() - start > timeoutMs) {
-            TerminateProcess(process.hProcess, 259);
-            WaitForSingleObject(process.hProcess, 5000);
+            if (!unixProgram) {
+                TerminateProcess(process.hProcess, 259);
+                WaitForSingleObject(process.hProcess, 5000);
+                CloseHandle(process.hThread);
+                CloseHandle(process.hProcess);
+            }
             CloseHandle(readEnd);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
             return result;
         }
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    if (!unixProgram) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &result.exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
     result.finished = true;
     CloseHandle(readEnd);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    return result;
+}
+
+CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs) {
+    static std::atomic<int> runs{0};
+    char temp[MAX_PATH];
+    DWORD length = GetTempPathA(MAX_PATH, temp);
+    if (length == 0 || length >= MAX_PATH) return CommandResult();
+    std::string base = std::string(temp, length) + "unix-command-" +
+                       std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    std::string outputFile = base + ".out";
+    std::string codeFile = base + ".code";
+    std::string outputUnix = UnixPath(outputFile);
+    std::string codeUnix = UnixPath(codeFile);
+    if (outputUnix.empty() || codeUnix.empty()) return CommandResult();
+
+    // The exit code file appears whole (mv), and only once the command is done.
+    std::string script = command + " >'" + outputUnix + "' 2>&1; echo $? >'" + codeUnix +
+                         ".part'; mv '" + codeUnix + ".part' '" + codeUnix + "'";
+    std::string quoted;
+    for (char c : script) {
+        if (c == '"') quoted += '\\';
+        quoted += c;
+    }
+    CommandResult result;
+    result.started = RunCommand("/bin/sh -c \"" + quoted + "\"", timeoutMs).started;
+    if (!result.started) return result;
+    DWORD start = GetTickCount();
+    while (!FileExists(codeFile)) {
+        if (GetTickCount() - start > timeoutMs) return result;
+        Sleep(10);
+    }
+    result.finished = true;
+    result.exitCode = static_cast<DWORD>(std::stoul("0" + ReadFileBytes(codeFile)));
+    result.output = ReadFileBytes(outputFile);
+    DeleteFileA(outputFile.c_str());
+    DeleteFileA(codeFile.c_str());
     return result;
 }
 

@@ -14,8 +14,14 @@ struct CommandResult {
 };
 
 // Runs a command line (CreateProcessA, no window), waits for it and collects
-// what it prints.
+// what it prints. For a Unix program use RunUnixCommand.
 CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs = 60000);
+
+// Runs a Unix shell command under Wine ("/usr/bin/xdotool key Escape"), waits
+// for it and collects what it prints and its exit code. Quote Unix paths in it
+// with single quotes. Wine hands a Unix program neither a process handle nor
+// the caller's pipes, so this goes through /bin/sh and files.
+CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs = 60000);
 
 // Wine's own registry tool on the 32-bit view: "reg <arguments> /reg:32".
 CommandResult Reg(const std::string& arguments);

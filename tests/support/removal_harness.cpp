@@ -1,4 +1,4 @@
-#include "tests/removal/harness.h"
+#include "tests/support/removal_harness.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>

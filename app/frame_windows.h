@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/wizard_windows.h"
+
+namespace app {
+
+class WizardFrame;
+
+// The window operations of the page sequence, performed on the frame's dialog
+// window: pages are modeless child dialogs placed over the page area.
+class FrameWindows final : public WizardWindows {
+public:
+    explicit FrameWindows(WizardFrame& frame) : frame_(frame) {}
+
+    bool CreatePageWindow(WizardPage& page) override;
+    void DestroyPageWindow(WizardPage& page) override;
+    void PlacePage(WizardPage& page) override;
+    void ShowPage(WizardPage& page) override;
+    void HidePage(WizardPage& page) override;
+    void EnableButton(int id, bool enabled) override;
+    void ShowButton(int id, bool visible) override;
+    void EndRun(int result) override;
+    int ShowMessageBox(WizardPage& owner, const char* text, const char* caption,
+                       UINT type) override;
+
+private:
+    // A button that had the focus and is disabled or hidden leaves the frame
+    // without a focus, and with it the keyboard (Escape, Enter); the first
+    // usable button of Next, Finish, Back and Cancel takes it over.
+    void KeepFocusOnAButton();
+
+    WizardFrame& frame_;
+};
+
+}  // namespace app

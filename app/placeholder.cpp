@@ -1,1 +1,0 @@
-// The wizard library starts empty; its sources join it as they are written.

@@ -1,0 +1,164 @@
+#include "app/removal_page.h"
+
+#include <commctrl.h>
+
+#include "app/wizard_frame.h"
+#include "components/browser_shutdown.h"
+#include "components/process_flags.h"
+#include "resources/resource_ids.h"
+#include "win/data_exchange.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kCaption[] = "Hoxa ActiveX 매니저";
+constexpr char kCloseBrowserQuestion[] =
+    "ActiveX를 제거하려면 브라우저를 닫아야 합니다. 계속 하시겠습니까?";
+constexpr char kCancelHeldBack[] =
+    "제거는 중간에 멈출 수 없습니다. 제거가 끝나면 프로그램이 종료됩니다.";
+constexpr char kTitleMarkup[] =
+    "<font face='gulim' color='#000000' size='14'><b>Hoxa ActiveX 제거</b></font>";
+constexpr char kSubtitleMarkup[] =
+    "<font face='gulim' color='#000000' size='12'>Hoxa ActiveX를 제거하는 동안 잠시 기다려 "
+    "주세요.</font>";
+constexpr char kBrowserFrameClass[] = "IEFrame";
+
+constexpr UINT kStartDelayMs = 50;
+constexpr UINT kWatchPeriodMs = 500;
+constexpr DWORD kJoinTimeoutMs = 500;
+
+// The wizard's result when the user will not have the browser closed.
+constexpr int kBrowserKeptResult = 0;
+
+}  // namespace
+
+void FrameNextButton::EnableNext(bool enable) {
+    if (WizardFrame* frame = page_.OwnerFrame()) frame->EnableNext(enable);
+}
+
+RemovalPage::RemovalPage() : WizardPage(IDD_REMOVAL) {}
+
+RemovalPage::~RemovalPage() {
+    // The page's window is normally gone by now, after waiting in OnDestroy;
+    // the worker must not outlive the counters it writes either way.
+    WaitForWorker();
+}
+
+int RemovalPage::CountRemovalSteps(const components::ComponentCatalogue& catalogue) {
+    int steps = 0;
+    for (const components::ComponentRecord& record : catalogue) {
+        if (record.selected != 1) continue;
+        steps += record.zelkFileCount + record.activexFileCount;
+        if (record.registryOnly == 1 && !record.modulePath.empty()) ++steps;
+    }
+    return steps;
+}
+
+bool RemovalPage::OnInitDialog() {
+    WizardPage::OnInitDialog();
+    logList_.ResetContent();
+    steps_.stepsTotal = CountRemovalSteps(components::TheCatalogue());
+    // The range message carries 16-bit bounds.
+    progressBar_.Send(PBM_SETRANGE, 0, MAKELPARAM(0, LOWORD(steps_.stepsTotal)));
+    headerLabels_.SetUp(Handle(), kTitleMarkup, kSubtitleMarkup);
+    view_ = components::RemovalPageView{logList_.Handle(), progressBar_.Handle(), logList_.Handle(),
+                                        &steps_, &nextButton_};
+    return true;
+}
+
+void RemovalPage::DoDataExchange(win::DataExchange& exchange) {
+    WizardPage::DoDataExchange(exchange);
+    headerLabels_.Exchange(exchange);
+    exchange.Attach(IDC_STATUS, status_);
+    exchange.Attach(IDC_PROGRESS, progressBar_);
+    exchange.Attach(IDC_LOG_LIST, logList_);
+}
+
+void RemovalPage::OnPageShown() {
+    WizardFrame& frame = *OwnerFrame();
+    frame.EnableBack(false);
+    frame.EnableNext(false);
+    if (FindWindowA(kBrowserFrameClass, nullptr) != nullptr) {
+        if (frame.ShowMessageBox(*this, kCloseBrowserQuestion, kCaption, MB_OKCANCEL) != IDOK) {
+            frame.EndWizard(kBrowserKeptResult);
+            return;
+        }
+        components::CloseBrowsers();
+    }
+    SetTimer(Handle(), kStartTimer, kStartDelayMs, nullptr);
+    SetTimer(Handle(), kWatchTimer, kWatchPeriodMs, nullptr);
+}
+
+void RemovalPage::OnTimer(UINT_PTR id) {
+    if (id == kStartTimer) {
+        KillTimer(Handle(), kStartTimer);
+        StartWorker();
+        return;
+    }
+    if (id != kWatchTimer || components::removalFinished.load(std::memory_order_acquire) == 0) {
+        return;
+    }
+    JoinWorker();
+    if (cancelPending_) {
+        OwnerFrame()->EndWizard(IDCANCEL);
+    } else {
+        OwnerFrame()->OnNext();
+    }
+}
+
+void RemovalPage::StartWorker() {
+    // Once per process: the flag it ends with is never cleared.
+    if (workerThread_ || components::removalFinished.load() != 0) return;
+    workerThread_ = components::StartRemovalWorker(&view_);
+}
+
+void RemovalPage::JoinWorker() {
+    if (!workerThread_) return;
+    if (WaitForSingleObject(workerThread_.Get(), kJoinTimeoutMs) == WAIT_TIMEOUT) {
+        TerminateThread(workerThread_.Get(), 0);
+    }
+    workerThread_.Reset();
+}
+
+void RemovalPage::WaitForWorker() {
+    if (!workerThread_) return;
+    HANDLE thread = workerThread_.Get();
+    // The worker reaches the log list, the progress bar and the frame's Next
+    // button by sent messages, which only this thread can answer: serve those
+    // (and nothing posted, which could move the wizard on) until it has ended.
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) ==
+           WAIT_OBJECT_0 + 1) {
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    workerThread_.Reset();
+}
+
+bool RemovalPage::CanLeave() {
+    KillTimer(Handle(), kStartTimer);
+    KillTimer(Handle(), kWatchTimer);
+    OwnerFrame()->EnableNext(false);
+    return true;
+}
+
+bool RemovalPage::CanCancel() {
+    if (!workerThread_) return true;
+    if (!cancelPending_) {
+        cancelPending_ = true;
+        status_.SetText(kCancelHeldBack);
+    }
+    return false;
+}
+
+HBRUSH RemovalPage::OnCtlColor(HDC dc, HWND control, int kind) {
+    return headerLabels_.ControlColours(Handle(), dc, control, kind);
+}
+
+void RemovalPage::OnDestroy() {
+    // The controls the worker writes to still exist here; they go after this.
+    WaitForWorker();
+    WizardPage::OnDestroy();
+}
+
+}  // namespace app

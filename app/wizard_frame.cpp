@@ -1,0 +1,190 @@
+#include "app/wizard_frame.h"
+
+#include <algorithm>
+
+#include "app/wizard_page.h"
+
+namespace app {
+
+WizardFrame::WizardFrame(int templateId, HWND parent)
+    : win::Dialog(templateId, parent), windows_(frameWindows_) {}
+
+WizardFrame::WizardFrame(int templateId, WizardWindows& windows)
+    : win::Dialog(templateId), windows_(windows) {}
+
+void WizardFrame::AddPage(WizardPage& page, int templateId) {
+    pages_.push_back(&page);
+    page.SetTemplateId(templateId);
+}
+
+bool WizardFrame::StartWizard() {
+    WizardPage* head = HeadPage();
+    if (!HideCurrentPage()) return false;
+    EnableBack(false);
+    if (pages_.size() > 1) {
+        EnableFinish(false);
+        EnableNext(true);
+    } else {
+        EnableFinish(true);
+        EnableNext(false);
+    }
+    return head != nullptr && ActivatePage(*head);
+}
+
+bool WizardFrame::ActivatePage(WizardPage& page) {
+    if (!page.created_) {
+        if (!windows_.CreatePageWindow(page)) return false;
+        page.created_ = true;
+        page.ownerFrame_ = this;
+        if (!page.OnPageCreated()) return false;
+    }
+    if (!HideCurrentPage()) return false;
+    windows_.PlacePage(page);
+    windows_.ShowPage(page);
+    page.OnPageShown();
+    // Only now: during OnPageShown no page counts as the one on display.
+    page.shown_ = true;
+    return true;
+}
+
+bool WizardFrame::HideCurrentPage() {
+    WizardPage* current = CurrentPage();
+    if (current == nullptr) return true;
+    if (!current->CanLeave()) return false;
+    windows_.HidePage(*current);
+    current->shown_ = false;
+    return true;
+}
+
+bool WizardFrame::DestroyPage(WizardPage& page) {
+    if (!page.created_) return true;
+    if (!page.CanLeave()) return false;
+    page.OnPageDestroy();
+    windows_.DestroyPageWindow(page);
+    page.created_ = false;
+    page.shown_ = false;
+    return true;
+}
+
+void WizardFrame::OnBack() {
+    WizardPage* shown = CurrentPage();
+    if (shown == nullptr) return;
+    WizardPage* target = TargetOf(shown->BackTarget(), PreviousPage(*shown));
+    if (target == nullptr || !ActivatePage(*target)) return;
+    // Next is left alone: the page being left turns it on where it is needed.
+    if (target == HeadPage()) {
+        EnableBack(false);
+        EnableFinish(false);
+    }
+}
+
+void WizardFrame::OnNext() {
+    WizardPage* shown = CurrentPage();
+    if (shown == nullptr) return;
+    WizardPage* target = TargetOf(shown->NextTarget(), NextPage(*shown));
+    if (target == nullptr || !ActivatePage(*target)) return;
+    if (target == TailPage()) {
+        EnableNext(false);
+        EnableBack(false);
+        EnableFinish(true);
+    }
+}
+
+void WizardFrame::OnFinish() {
+    WizardPage* shown = CurrentPage();
+    if (shown != nullptr && !shown->CanLeave()) return;
+    for (WizardPage* page : pages_) {
+        if (page->created_ && !page->CanFinish()) return;
+    }
+    windows_.EndRun(kFinishResult);
+}
+
+void WizardFrame::OnCancel() {
+    for (WizardPage* page : pages_) {
+        if (page->created_ && !page->CanCancel()) return;
+    }
+    windows_.EndRun(IDCANCEL);
+}
+
+void WizardFrame::EnableBack(bool enabled) { windows_.EnableButton(kBackButton, enabled); }
+
+void WizardFrame::EnableNext(bool enabled) { windows_.EnableButton(kNextButton, enabled); }
+
+void WizardFrame::EnableFinish(bool enabled) { windows_.EnableButton(kFinishButton, enabled); }
+
+void WizardFrame::ShowButton(int id, bool visible) { windows_.ShowButton(id, visible); }
+
+void WizardFrame::EndWizard(int result) { windows_.EndRun(result); }
+
+int WizardFrame::ShowMessageBox(WizardPage& owner, const char* text, const char* caption,
+                                UINT type) {
+    return windows_.ShowMessageBox(owner, text, caption, type);
+}
+
+WizardPage* WizardFrame::HeadPage() const { return pages_.empty() ? nullptr : pages_.front(); }
+
+WizardPage* WizardFrame::TailPage() const { return pages_.empty() ? nullptr : pages_.back(); }
+
+WizardPage* WizardFrame::CurrentPage() const {
+    auto found = std::find_if(pages_.begin(), pages_.end(),
+                              [](const WizardPage* page) { return page->shown_; });
+    return found != pages_.end() ? *found : nullptr;
+}
+
+WizardPage* WizardFrame::FindPageById(int templateId) const {
+    auto found = std::find_if(pages_.begin(), pages_.end(), [templateId](const WizardPage* page) {
+        return page->TemplateId() == templateId;
+    });
+    return found != pages_.end() ? *found : nullptr;
+}
+
+WizardPage* WizardFrame::PreviousPage(const WizardPage& page) const {
+    auto found = std::find(pages_.begin(), pages_.end(), &page);
+    if (found == pages_.end() || found == pages_.begin()) return nullptr;
+    return *(found - 1);
+}
+
+WizardPage* WizardFrame::NextPage(const WizardPage& page) const {
+    auto found = std::find(pages_.begin(), pages_.end(), &page);
+    if (found == pages_.end() || found + 1 == pages_.end()) return nullptr;
+    return *(found + 1);
+}
+
+WizardPage* WizardFrame::TargetOf(int answer, WizardPage* neighbour) const {
+    if (answer == -1) return nullptr;
+    if (answer == 0) return neighbour;
+    return FindPageById(answer);
+}
+
+bool WizardFrame::OnInitDialog() {
+    win::Dialog::OnInitDialog();
+    SetWindowLongPtrA(Handle(), GWL_EXSTYLE,
+                      GetWindowLongPtrA(Handle(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    StartWizard();
+    return true;
+}
+
+bool WizardFrame::OnCommand(int id, int code, HWND control) {
+    if (code == BN_CLICKED) {
+        switch (id) {
+            case kFinishButton:
+                OnFinish();
+                return true;
+            case kBackButton:
+                OnBack();
+                return true;
+            case kNextButton:
+                OnNext();
+                return true;
+        }
+    }
+    // IDCANCEL (the Cancel button, Escape, the close box) reaches OnCancel;
+    // IDOK, the dialog manager's default command, ends the run with 1.
+    return win::Dialog::OnCommand(id, code, control);
+}
+
+void WizardFrame::OnDestroy() {
+    for (WizardPage* page : pages_) DestroyPage(*page);
+}
+
+}  // namespace app

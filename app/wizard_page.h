@@ -1,0 +1,60 @@
+#pragma once
+
+#include <windows.h>
+
+#include "win/dialog.h"
+#include "win/unique_handle.h"
+
+namespace app {
+
+class WizardFrame;
+
+// A page of the wizard: a modeless child dialog over the frame's page area.
+// The frame runs the page sequence through the eight hooks below and keeps the
+// page's sequence state (owner frame, created, shown). Pages are white, with
+// black control text.
+class WizardPage : public win::Dialog {
+public:
+    explicit WizardPage(int templateId, HWND parent = nullptr);
+
+    // Null until the frame first creates the page's window.
+    WizardFrame* OwnerFrame() const { return ownerFrame_; }
+    // The page's window exists.
+    bool IsCreated() const { return created_; }
+    // The page is the one on display.
+    bool IsShown() const { return shown_; }
+
+    // Right after the frame created the page's window; false aborts the activation.
+    virtual bool OnPageCreated();
+    // Right before the frame destroys the page's window.
+    virtual void OnPageDestroy();
+    // Before the page is hidden or destroyed, and before Finish; false vetoes.
+    virtual bool CanLeave();
+    // After the page has been placed, shown and repainted.
+    virtual void OnPageShown();
+    // On every created page before Cancel ends the wizard; false vetoes.
+    virtual bool CanCancel();
+    // Where Back and Next go: -1 stay, 0 the neighbouring page in the list,
+    // otherwise the template ID of the page to show.
+    virtual int BackTarget();
+    virtual int NextTarget();
+    // On every created page before Finish ends the wizard; false vetoes.
+    virtual bool CanFinish();
+
+protected:
+    bool OnInitDialog() override;
+    // The wizard's Cancel is the frame's; a cancel command that reaches a page
+    // leaves it as it is.
+    void OnCancel() override;
+    HBRUSH OnCtlColor(HDC dc, HWND control, int kind) override;
+
+private:
+    friend class WizardFrame;
+
+    WizardFrame* ownerFrame_ = nullptr;
+    bool created_ = false;
+    bool shown_ = false;
+    win::UniqueGdiObject whiteBrush_;
+};
+
+}  // namespace app

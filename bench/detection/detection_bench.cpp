@@ -1,0 +1,217 @@
+// Detection as the selection page runs it (the registry reading, then the three
+// listing steps) over module folders holding 20 components and 20,000 files,
+// against a bare FindFirstFileA walk of the same two trees.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/support/bench_files.h"
+#include "bench/support/bench_support.h"
+#include "components/catalogue.h"
+#include "components/class_registration.h"
+#include "components/detection.h"
+#include "components/install_locations.h"
+#include "components/registry_key.h"
+
+namespace {
+
+constexpr int kComponents = 20;
+constexpr int kFilesPerComponent = 1000;
+constexpr int kSubFolders = 9;  // each holds 111 files; the module lies beside them
+constexpr char kModuleName[] = "component.dll";
+
+std::string OwnFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+
+// Components 0..9 live under the Zelk module folder, 10..19 under the ActiveX
+// one; every one is registered with its module's path, as its installer leaves it.
+bool BuildMachine(const std::string& moduleSource) {
+    const components::ComponentCatalogue catalogue = components::InitialCatalogue();
+    const std::string zelk = components::GetZelkModulesFolder();
+    const std::string activex = components::GetActiveXModulesFolder();
+    for (int slot = 0; slot < kComponents; ++slot) {
+        const std::string& clsid = catalogue[slot].clsid;
+        const std::string folder = (slot < 10 ? zelk : activex) + "\\" + clsid;
+        const std::string module = folder + "\\" + kModuleName;
+        if (!bench::CreateFolders(folder) ||
+            !CopyFileA(moduleSource.c_str(), module.c_str(), FALSE)) {
+            return false;
+        }
+        int files = 1;
+        for (int sub = 0; sub < kSubFolders; ++sub) {
+            const std::string subFolder = folder + "\\res" + std::to_string(sub);
+            bench::CreateFolders(subFolder);
+            for (int i = 0; files < kFilesPerComponent && i < 111; ++i, ++files) {
+                bench::WriteSmallFile(subFolder + "\\part" + std::to_string(i) + ".dat", "hoxa");
+            }
+        }
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(components::ClassRegistrationRoot(),
+                            components::InprocServerKeyPath(clsid).c_str(), 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+            return false;
+        }
+        RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(module.c_str()),
+                       static_cast<DWORD>(module.size() + 1));
+        RegCloseKey(key);
+    }
+    return true;
+}
+
+void RemoveRegistrations() {
+    const components::ComponentCatalogue catalogue = components::InitialCatalogue();
+    for (int slot = 0; slot < kComponents; ++slot) {
+        RegDeleteTreeA(components::ClassRegistrationRoot(),
+                       components::ClassKeyPath(catalogue[slot].clsid).c_str());
+    }
+}
+
+int WalkTree(const std::string& folder) {
+    int files = 0;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((folder + "\\*.*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (std::strcmp(entry.cFileName, ".") && std::strcmp(entry.cFileName, "..")) {
+                files += WalkTree(folder + "\\" + entry.cFileName);
+            }
+        } else {
+            ++files;
+        }
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+    return files;
+}
+
+struct Detection {
+    HWND checkList;
+    components::ComponentCatalogue catalogue;
+    int entryCount = 0;
+
+    void Reset() {
+        SendMessageA(checkList, LB_RESETCONTENT, 0, 0);
+        catalogue = components::InitialCatalogue();
+        entryCount = 0;
+    }
+    void ReadRegistry() { components::ReadRegisteredModules(catalogue); }
+    void ReadRegistryWithoutVersions() {
+        components::RegistryKey key;
+        key.SetRoot(components::ClassRegistrationRoot());
+        for (components::ComponentRecord& record : catalogue) {
+            if (record.clsid.empty()) continue;
+            if (!key.SetKey(components::InprocServerKeyPath(record.clsid), false)) continue;
+            std::string path = key.ReadString("", "");
+            if (path.empty()) continue;
+            record.modulePath = path;
+            record.version = "2.4.0.17";
+        }
+    }
+    void Scan() {
+        const components::SelectionView view{catalogue, checkList, entryCount};
+        components::ScanZelkModules(view);
+        components::ScanActiveXModules(view);
+        components::ListRegisteredOnly(view);
+    }
+    bool Complete() const {
+        if (entryCount != kComponents ||
+            SendMessageA(checkList, LB_GETCOUNT, 0, 0) != kComponents) {
+            return false;
+        }
+        for (int slot = 0; slot < kComponents; ++slot) {
+            const components::ComponentRecord& record = catalogue[slot];
+            if (record.zelkFileCount + record.activexFileCount != kFilesPerComponent ||
+                record.version != "2.4.0.17") {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+int main() {
+    const std::string root = bench::ScratchFolder("hoxa-bench-detection");
+    // Detection finds the module folders below %ProgramFiles%: this process's
+    // own copy of the variable points at the scratch folder.
+    SetEnvironmentVariableA("ProgramFiles", root.c_str());
+    if (!BuildMachine(OwnFolder() + "\\version_module.dll")) {
+        std::fprintf(stderr, "bench_detection: cannot build the module folders\n");
+        return 1;
+    }
+
+    Detection detection;
+    detection.checkList = CreateWindowExA(0, "LISTBOX", "", LBS_HASSTRINGS, 0, 0, 300, 200, nullptr,
+                                          nullptr, GetModuleHandleA(nullptr), nullptr);
+    const std::string zelk = components::GetZelkModulesFolder();
+    const std::string activex = components::GetActiveXModulesFolder();
+    int walked = 0;
+    const bench::Work walk{[&] { walked = WalkTree(zelk) + WalkTree(activex); }};
+
+    const bench::Options options{2, 15};
+    bench::Report report(
+        "detection: ReadRegisteredModules and the three scans, 20 components, "
+        "20,000 files",
+        options);
+    report.Ratio("detection / FindFirstFileA walk",
+                 bench::MeasurePair({[&] {
+                                         detection.ReadRegistry();
+                                         detection.Scan();
+                                     },
+                                     [&] { detection.Reset(); }},
+                                    walk, options),
+                 1.2);
+    if (!detection.Complete() || walked != kComponents * kFilesPerComponent) {
+        report.Note("CHECK FAILED: detection or the walk did not find every component and file");
+    }
+
+    // Where the time goes. The scans alone walk the same trees as the baseline.
+    report.Ratio("the three scans alone / walk",
+                 bench::MeasurePair({[&] { detection.Scan(); },
+                                     [&] {
+                                         detection.Reset();
+                                         detection.ReadRegistry();
+                                     }},
+                                    walk, options),
+                 0);
+    // The registry reading without the version resources: the same keys and
+    // values, each module's version taken as read.
+    report.Ratio("detection without version reads / walk",
+                 bench::MeasurePair({[&] {
+                                         detection.ReadRegistryWithoutVersions();
+                                         detection.Scan();
+                                     },
+                                     [&] { detection.Reset(); }},
+                                    walk, options),
+                 0);
+    // What the version resources cost: GetFileVersionInfoSizeA and
+    // GetFileVersionInfoA of the 20 modules, bare.
+    std::vector<std::string> modules;
+    for (int slot = 0; slot < kComponents; ++slot) {
+        modules.push_back(detection.catalogue[slot].modulePath);
+    }
+    const bench::Work bareVersions{[&] {
+        for (const std::string& path : modules) {
+            DWORD unused = 0;
+            std::vector<char> block(GetFileVersionInfoSizeA(path.c_str(), &unused));
+            GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data());
+        }
+    }};
+    report.Ratio("ReadRegisteredModules / its bare version reads",
+                 bench::MeasurePair({[&] { detection.ReadRegistry(); }, [&] { detection.Reset(); }},
+                                    bareVersions, options),
+                 0);
+
+    DestroyWindow(detection.checkList);
+    RemoveRegistrations();
+    bench::RemoveTree(root);
+    return 0;
+}

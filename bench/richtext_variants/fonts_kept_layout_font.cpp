@@ -1,0 +1,116 @@
+// Not the program's code: the renderer's font handling WITHOUT the rule that
+// every scoped tag builds its font afresh (create, select, read the metrics).
+// Here a font once made is kept with its metrics for as long as the process
+// runs, and a tag that leaves the font as it was selects nothing. The layout
+// and the drawing stay the same; the bench prints a checksum of the pixels to
+// show it. Everything else is as in richtext/layout_font.cpp.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "richtext/markup_renderer.h"
+
+namespace richtext {
+
+namespace {
+
+LOGFONTA FontOf(const TextStyle& style) {
+    LOGFONTA font{};
+    font.lfHeight = style.fontSize;
+    font.lfWeight = style.fontWeight;
+    font.lfItalic = static_cast<BYTE>(style.italic != 0);
+    font.lfUnderline = static_cast<BYTE>(style.underline != 0);
+    font.lfStrikeOut = static_cast<BYTE>(style.strikeOut != 0);
+    font.lfCharSet = DEFAULT_CHARSET;
+    const std::size_t faceLength =
+        std::min(style.fontFace.size(), static_cast<std::size_t>(LF_FACESIZE - 1));
+    std::memcpy(font.lfFaceName, style.fontFace.data(), faceLength);
+    font.lfFaceName[faceLength] = '\0';
+    return font;
+}
+
+struct KeptFont {
+    HFONT font;
+    TEXTMETRICA metrics;
+};
+
+std::map<std::string, KeptFont>& KeptFonts() {
+    static std::map<std::string, KeptFont> fonts;
+    return fonts;
+}
+
+// The font this pass has selected into its device context, if any.
+HFONT selectedFont = nullptr;
+
+}  // namespace
+
+void MarkupRenderer::BeginDeviceContext() {
+    HDC dc = pass_.dc;
+    pass_.entryFont = nullptr;
+    selectedFont = nullptr;
+    pass_.entryBackMode = GetBkMode(dc);
+    pass_.entryTextColor = GetTextColor(dc);
+    pass_.entryBackColor = GetBkColor(dc);
+    if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
+    ResetStyle(pass_.style);
+    ApplyStyleRule("body", pass_.style);
+    SelectStyleFont();
+}
+
+void MarkupRenderer::SelectStyleFont() {
+    HDC dc = pass_.dc;
+    const LOGFONTA wanted = FontOf(pass_.style);
+    const std::string key(reinterpret_cast<const char*>(&wanted), sizeof wanted);
+    auto kept = KeptFonts().find(key);
+    if (kept == KeptFonts().end()) {
+        KeptFont font{CreateFontIndirectA(&wanted), {}};
+        HGDIOBJ previous = SelectObject(dc, font.font);
+        if (!GetTextMetricsA(dc, &font.metrics)) font.metrics = TEXTMETRICA{};
+        SelectObject(dc, previous);
+        kept = KeptFonts().emplace(key, font).first;
+    }
+    pass_.logFont = wanted;
+    if (kept->second.font && kept->second.font != selectedFont) {
+        HGDIOBJ previous = SelectObject(dc, kept->second.font);
+        if (pass_.entryFont == nullptr) pass_.entryFont = previous;
+        selectedFont = kept->second.font;
+    }
+    pass_.textMetric = kept->second.metrics;
+    SetBkMode(dc, pass_.style.backMode);
+    SetTextColor(dc, pass_.style.textColor);
+    SetBkColor(dc, pass_.style.backColor);
+}
+
+void MarkupRenderer::RestoreDeviceContext() {
+    HDC dc = pass_.dc;
+    if (pass_.entryBackMode != 0) SetBkMode(dc, pass_.entryBackMode);
+    if (pass_.entryBackColor != CLR_INVALID) SetBkColor(dc, pass_.entryBackColor);
+    if (pass_.entryTextColor != CLR_INVALID) SetTextColor(dc, pass_.entryTextColor);
+    if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
+    pass_.entryFont = nullptr;
+    selectedFont = nullptr;
+    pass_.styleStack.clear();
+    pass_.font.Reset();
+}
+
+SIZE MarkupRenderer::TextExtent(std::string_view text) const {
+    SIZE extent{0, 0};
+    if (!text.empty()) {
+        GetTextExtentPoint32A(pass_.dc, text.data(), static_cast<int>(text.size()), &extent);
+    }
+    return extent;
+}
+
+void MarkupRenderer::DrawOverline(int x, int y, int width) {
+    HDC dc = pass_.dc;
+    const int thickness = pass_.style.fontWeight >= 700 ? 2 : 1;
+    win::UniqueGdiObject pen(CreatePen(PS_SOLID, thickness, pass_.style.textColor));
+    if (!pen) return;
+    HGDIOBJ previous = SelectObject(dc, pen.Get());
+    MoveToEx(dc, x, y, nullptr);
+    LineTo(dc, x + width, y);
+    if (previous) SelectObject(dc, previous);
+}
+
+}  // namespace richtext

@@ -1,0 +1,154 @@
+#include "bench/startup/process_witness.h"
+
+#include <psapi.h>
+
+#include <vector>
+
+#include "bench/support/bench_support.h"
+#include "win/module.h"
+
+namespace bench {
+
+namespace {
+
+struct Search {
+    DWORD processId;
+    int controlId;
+    HWND found;
+};
+
+BOOL CALLBACK FindControlAmongChildren(HWND child, LPARAM argument) {
+    auto* search = reinterpret_cast<Search*>(argument);
+    // A control counts when it and every window above it are visible.
+    if (GetDlgCtrlID(child) != search->controlId || !IsWindowVisible(child)) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+BOOL CALLBACK FindControlInTopLevel(HWND window, LPARAM argument) {
+    auto* search = reinterpret_cast<Search*>(argument);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+    if (search->controlId == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    EnumChildWindows(window, FindControlAmongChildren, argument);
+    return search->found == nullptr;
+}
+
+// Whether the window's rectangle on the screen holds a dark pixel.
+bool ShowsDarkPixels(HWND window) {
+    RECT rect;
+    if (!GetWindowRect(window, &rect)) return false;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    bool dark = false;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; pixels && i < width * height && !dark; ++i) {
+        const std::uint32_t p = pixels[i];
+        dark = (p & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && ((p >> 16) & 0xFF) < 96;
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return dark;
+}
+
+}  // namespace
+
+WatchedProcess::WatchedProcess(const std::string& path, const char* environment) {
+    std::string folder = path.substr(0, path.find_last_of('\\'));
+    std::string commandLine = "\"" + path + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        const_cast<char*>(environment), folder.c_str(), &startup, &info_)) {
+        info_ = PROCESS_INFORMATION{};
+    }
+}
+
+WatchedProcess::~WatchedProcess() {
+    Close();
+    if (info_.hThread) CloseHandle(info_.hThread);
+    if (info_.hProcess) CloseHandle(info_.hProcess);
+}
+
+HWND WatchedProcess::FindVisibleControl(int controlId) const {
+    Search search{info_.dwProcessId, controlId, nullptr};
+    EnumWindows(FindControlInTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WatchedProcess::Frame() const { return FindVisibleControl(0); }
+
+HWND WatchedProcess::WaitForVisibleControl(int controlId, DWORD timeoutMilliseconds) {
+    const DWORD start = GetTickCount();
+    while (Started() && GetTickCount() - start < timeoutMilliseconds) {
+        if (HWND control = FindVisibleControl(controlId)) return control;
+        if (WaitForSingleObject(info_.hProcess, 1) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+bool WatchedProcess::WaitForTextOnScreen(int controlId, DWORD timeoutMilliseconds) {
+    const DWORD start = GetTickCount();
+    while (Started() && GetTickCount() - start < timeoutMilliseconds) {
+        HWND control = FindVisibleControl(controlId);
+        if (control && ShowsDarkPixels(control)) return true;
+        if (WaitForSingleObject(info_.hProcess, 1) == WAIT_OBJECT_0) return false;
+    }
+    return false;
+}
+
+SIZE_T WatchedProcess::PeakWorkingSet() const {
+    using GetProcessMemoryInfoFn = BOOL(WINAPI*)(HANDLE, PPROCESS_MEMORY_COUNTERS, DWORD);
+    static const win::Module psapi = win::LoadSystemModule("psapi.dll");
+    static const auto getInfo =
+        win::BindProc<GetProcessMemoryInfoFn>(psapi.Get(), "GetProcessMemoryInfo");
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!getInfo || !getInfo(info_.hProcess, &counters, sizeof counters)) return 0;
+    return counters.PeakWorkingSetSize;
+}
+
+void WatchedProcess::Close() {
+    if (!info_.hProcess || WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0) return;
+    if (HWND frame = Frame()) PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (WaitForSingleObject(info_.hProcess, 5000) != WAIT_OBJECT_0) {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+}
+
+double MillisecondsToText(const std::string& path, int controlId) {
+    double milliseconds = -1;
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    WatchedProcess process(path);
+    if (process.WaitForTextOnScreen(controlId, 30000)) {
+        QueryPerformanceCounter(&end);
+        milliseconds = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                       static_cast<double>(frequency.QuadPart);
+    }
+    return milliseconds;
+}
+
+}  // namespace bench

@@ -1,1 +1,0 @@
-// The label control library starts empty; its sources join it as they are written.

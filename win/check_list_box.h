@@ -1,0 +1,71 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "win/subclassed_control.h"
+
+namespace win {
+
+// The notification code a check list box sends its parent (WM_COMMAND, the
+// control's ID and this code in wParam, its window in lParam) when the user has
+// changed an item's check.
+inline constexpr WORD CLBN_CHKCHANGE = 40;
+
+// A list box whose items each carry a two-state check box at their left, drawn
+// by this object: the list box must be owner-drawn with fixed-height items and
+// keep its strings (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS). Its dialog reflects
+// WM_DRAWITEM and WM_MEASUREITEM to it (win::Dialog does).
+//
+// An item's check is its item data (0 or 1), so items added by anyone with
+// LB_ADDSTRING start unchecked. With the automatic style a click on an item's
+// box, a double click on the item, or the space bar on the item with the caret
+// toggles the check, repaints the item and sends CLBN_CHKCHANGE; SetCheck
+// changes it silently. A disabled list draws its boxes and texts greyed.
+class CheckListBox : public SubclassedControl {
+public:
+    // Binds to the list box and sizes its items for the box and the font.
+    bool Attach(HWND window) override;
+
+    // BS_AUTOCHECKBOX (the user toggles the checks; the default) or BS_CHECKBOX
+    // (only SetCheck changes them; the user's clicks still notify the parent).
+    // False for any other style, which is left as it was.
+    bool SetCheckStyle(UINT style);
+
+    int Count() const;
+    // The new item's index, or LB_ERR.
+    int AddString(const char* text);
+    void ResetContent();
+    // Empty for an index out of range.
+    std::string ItemText(int index) const;
+
+    // BST_CHECKED or BST_UNCHECKED; BST_UNCHECKED for an index out of range.
+    int Check(int index) const;
+    // Any state other than BST_UNCHECKED checks the item. No notification.
+    void SetCheck(int index, int state);
+    int CheckedCount() const;
+
+    // The rectangle of an item's check box in the list's client coordinates;
+    // empty for an index out of range.
+    RECT CheckBoxRect(int index) const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void DrawItem(const DRAWITEMSTRUCT& item);
+    // The box within an item's rectangle.
+    static RECT BoxWithin(const RECT& itemRect);
+    void UpdateItemHeight();
+    int ItemUnder(POINT point) const;
+    void RepaintItem(int index);
+    // A toggle asked for by the user: flips the check (automatic style only),
+    // repaints the item and tells the parent.
+    void UserToggle(int index);
+    void OnClick(LPARAM position, bool doubleClick);
+
+    UINT style_ = BS_AUTOCHECKBOX;
+};
+
+}  // namespace win
