@@ -157,7 +157,10 @@ void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
         const RECT& rect = pass_.layoutRect;
         int spaceLeft = ClampedPixels(1LL * rect.right - flow.pen.x);
         const int fullWidth = rect.right - rect.left;
-        const bool wrapping = settings_.maxWidth != 0 && fullWidth != 0;
+        // A box of no width (a table cell measured without one) wraps nothing,
+        // and neither does one narrower than nothing (a cell inset by more
+        // than its size): its lines, a character each, could never be shown.
+        const bool wrapping = settings_.maxWidth != 0 && fullWidth > 0;
         const SIZE extent = wrapping ? ExtentUpTo(run, spaceLeft) : TextExtent(run);
         const int y = PlaceText(flow.pen.y, extent.cy);
 
