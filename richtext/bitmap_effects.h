@@ -77,6 +77,10 @@ public:
     // Draws pattern style 7 .. 15 into the pattern surface at the rectangle's size.
     void RenderPattern(const RECT& rect, int style, int parameterA, int parameterB,
                        COLORREF colour1, COLORREF colour2, COLORREF colour3);
+    // The same pattern, but only its part (from the rectangle's top-left corner)
+    // goes into the pattern surface, which then has the part's size.
+    void RenderPatternPart(const RECT& rect, const RECT& part, int style, int parameterA,
+                           int parameterB, COLORREF colour1, COLORREF colour2, COLORREF colour3);
     // Repeats the tile at (sourceX, sourceY) of source over the rectangle from
     // its top-left corner; the last column and row are cut at its edges.
     void TileBitmap(HDC dc, int x, int y, int width, int height, HDC source, int sourceX,

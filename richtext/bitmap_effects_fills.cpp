@@ -58,9 +58,17 @@ void BitmapEffects::FillBackground(HDC dc, int style, const RECT& rect, COLORREF
             break;
     }
     if (style >= kFillNoise && style <= kFillMetal) {
-        RenderPattern(RECT{0, 0, width, height}, style, parameterA, parameterB, colour1, colour2,
-                      colour3);
-        patternSurface_.Blit(dc, rect.left, rect.top);
+        // Only what the device context can show is worked out: a table many
+        // times wider than its window would otherwise ask for a pattern of
+        // hundreds of millions of pixels, nearly all of them clipped away.
+        RECT shown = rect;
+        RECT clip{};
+        if (GetClipBox(dc, &clip) != ERROR && !IntersectRect(&shown, &rect, &clip)) return;
+        const RECT part{shown.left - rect.left, shown.top - rect.top, shown.right - rect.left,
+                        shown.bottom - rect.top};
+        RenderPatternPart(RECT{0, 0, width, height}, part, style, parameterA, parameterB, colour1,
+                          colour2, colour3);
+        patternSurface_.Blit(dc, shown.left, shown.top);
         return;
     }
     FillSolid(dc, rect, colour1);
@@ -97,9 +105,24 @@ void BitmapEffects::TileBitmap(HDC dc, int x, int y, int width, int height, HDC 
     if (dc == nullptr || source == nullptr || tileWidth <= 0 || tileHeight <= 0) return;
     std::int64_t right = static_cast<std::int64_t>(x) + width;
     std::int64_t bottom = static_cast<std::int64_t>(y) + height;
-    for (std::int64_t cy = y; cy < bottom; cy += tileHeight) {
+    // Only the tiles the device context can show are copied: a table far larger
+    // than its window would otherwise take millions of copies.
+    std::int64_t firstX = x;
+    std::int64_t firstY = y;
+    std::int64_t lastX = right;
+    std::int64_t lastY = bottom;
+    RECT clip{};
+    const int clipKind = GetClipBox(dc, &clip);
+    if (clipKind == NULLREGION) return;
+    if (clipKind != ERROR) {
+        if (clip.left > x) firstX += (clip.left - firstX) / tileWidth * tileWidth;
+        if (clip.top > y) firstY += (clip.top - firstY) / tileHeight * tileHeight;
+        lastX = std::min<std::int64_t>(lastX, clip.right);
+        lastY = std::min<std::int64_t>(lastY, clip.bottom);
+    }
+    for (std::int64_t cy = firstY; cy < lastY; cy += tileHeight) {
         int blockHeight = static_cast<int>(std::min<std::int64_t>(tileHeight, bottom - cy));
-        for (std::int64_t cx = x; cx < right; cx += tileWidth) {
+        for (std::int64_t cx = firstX; cx < lastX; cx += tileWidth) {
             int blockWidth = static_cast<int>(std::min<std::int64_t>(tileWidth, right - cx));
             BitBlt(dc, static_cast<int>(cx), static_cast<int>(cy), blockWidth, blockHeight, source,
                    sourceX, sourceY, SRCCOPY);

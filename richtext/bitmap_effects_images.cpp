@@ -1,6 +1,8 @@
 #include "richtext/bitmap_effects.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "richtext/gdi_scope.h"
@@ -55,6 +57,35 @@ win::UniqueGdiObject StretchLike(HBITMAP source, int sourceWidth, int sourceHeig
     SetStretchBltMode(to.Dc(), COLORONCOLOR);
     StretchBlt(to.Dc(), 0, 0, width, height, from.Dc(), 0, 0, sourceWidth, sourceHeight, SRCCOPY);
     return result;
+}
+
+// Whether anything of a picture drawn at (x, y) or of its shadow can land inside
+// the device context's clip box, placed as ComposeImage places them. A picture
+// far outside it (after a long text, or scaled up many times) is not worked out
+// at all: its pixels, read, stretched and given their effects, would all be
+// clipped away.
+bool MayShow(HDC dc, int x, int y, int width, int height, int flags, bool offset, int offsetX,
+             int offsetY, int blurWidth, int blurHeight) {
+    RECT clip = {};
+    const int kind = GetClipBox(dc, &clip);
+    if (kind == NULLREGION) return false;
+    if (kind == ERROR) return true;
+    const bool shadow = (flags & kShadowFlags) != 0;
+    const long long shiftedX = offset ? 1LL * x + offsetX : offsetX;
+    const long long shiftedY = offset ? 1LL * y + offsetY : offsetY;
+    const bool lifted = !shadow && offset;
+    const long long imageX = lifted ? shiftedX : x;
+    const long long imageY = lifted ? shiftedY : y;
+    long long left = imageX, top = imageY, right = imageX + width, bottom = imageY + height;
+    if (shadow) {
+        const long long marginX = std::llabs(blurWidth) + 1;
+        const long long marginY = std::llabs(blurHeight) + 1;
+        left = std::min(left, shiftedX - marginX);
+        top = std::min(top, shiftedY - marginY);
+        right = std::max(right, shiftedX + width + marginX);
+        bottom = std::max(bottom, shiftedY + height + marginY);
+    }
+    return left < clip.right && right > clip.left && top < clip.bottom && bottom > clip.top;
 }
 
 }  // namespace
@@ -169,6 +200,9 @@ void BitmapEffects::DrawBitmap(HDC dc, int x, int y, int width, int height, HBIT
                                int offsetY, int blurWidth, int blurHeight, COLORREF colour) {
     hasAlpha_ = 0;
     if (dc == nullptr || bitmap == nullptr) return;
+    if (!MayShow(dc, x, y, width, height, flags, offset, offsetX, offsetY, blurWidth, blurHeight)) {
+        return;
+    }
     PixelImage whole = ReadBitmapPixels(dc, bitmap);
     PixelImage copy = CopyBlock(whole, 0, 0, whole.Width(), whole.Height(), width, height);
     if (!whole || !copy) return;
@@ -184,6 +218,9 @@ void BitmapEffects::DrawIconImage(HDC dc, int x, int y, int width, int height, H
                                   int blurHeight, COLORREF colour) {
     hasAlpha_ = 0;
     if (dc == nullptr || icon == nullptr) return;
+    if (!MayShow(dc, x, y, width, height, flags, offset, offsetX, offsetY, blurWidth, blurHeight)) {
+        return;
+    }
     IconBitmaps bitmaps;
     if (!ReadIconBitmaps(icon, bitmaps)) return;
     const SIZE size = bitmaps.size;
@@ -216,6 +253,9 @@ void BitmapEffects::DrawImageListFrame(HDC dc, int x, int y, int width, int heig
     hasAlpha_ = 0;
     if (dc == nullptr || strip == nullptr || frameWidth <= 0 || frameHeight <= 0 ||
         frameIndex < 0) {
+        return;
+    }
+    if (!MayShow(dc, x, y, width, height, flags, offset, offsetX, offsetY, blurWidth, blurHeight)) {
         return;
     }
     PixelImage whole = ReadBitmapPixels(dc, strip);

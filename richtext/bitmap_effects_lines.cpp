@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "richtext/bitmap_effects.h"
 #include "richtext/gdi_scope.h"
 
@@ -34,6 +36,14 @@ private:
     POINT saved_ = {};
 };
 
+// Wine builds the outline of a wide pen in time that grows faster than its
+// width: a rule or border millions of pixels thick takes minutes. Wider than
+// this a line is drawn this wide, which is many screens already; a border
+// keeps its outer edge.
+constexpr int kMaxPenWidth = 32767;
+
+int PenWidth(int width) { return std::min(width, kMaxPenWidth); }
+
 void Polyline3(HDC dc, int x1, int y1, int x2, int y2, int x3, int y3) {
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
@@ -51,6 +61,7 @@ void BitmapEffects::DrawBorderLines(HDC dc, int left, int top, int right, int bo
                                     COLORREF light, COLORREF dark, int style, int width) {
     if (dc == nullptr || style == kLineNone || width <= 0) return;
     const int kind = PenKind(style);
+    width = PenWidth(width);
     win::UniqueGdiObject lightPen(CreatePen(kind, width, light));
     if (!lightPen) return;
     const int k = width / 2;
@@ -80,7 +91,7 @@ void BitmapEffects::DrawBorderLines(HDC dc, int left, int top, int right, int bo
 void BitmapEffects::DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int style,
                              int width) {
     if (dc == nullptr || style == kLineNone || width <= 0) return;
-    win::UniqueGdiObject pen(CreatePen(PenKind(style), width, colour));
+    win::UniqueGdiObject pen(CreatePen(PenKind(style), PenWidth(width), colour));
     if (!pen) return;
     CurrentPositionScope position(dc);
     SelectionScope selected(dc, pen.Get());

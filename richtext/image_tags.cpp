@@ -43,7 +43,7 @@ int MarkupRenderer::PlacePictureBox(const ImageBox& box, FlowState& flow) {
     const long long spaceLeft = 1LL * rect.right - flow.pen.x;
     // Once per picture, also on an empty line: a picture wider than the
     // rectangle leaves an empty line before it and then overhangs.
-    if (settings_.maxWidth != 0 && fullWidth != 0 && box.boxWidth > spaceLeft) {
+    if (settings_.maxWidth != 0 && fullWidth > 0 && box.boxWidth > spaceLeft) {
         pass_.line.wrapped = 1;
         NewLine(flow, 1);
     }

@@ -53,6 +53,14 @@ std::string Transformed(std::string run, int textTransform) {
     }
 }
 
+// Where the character that holds byte at - 1 ends: a head cut there holds
+// whole characters only.
+std::size_t CharacterEnd(std::string_view text, std::size_t at) {
+    std::size_t pos = 0;
+    while (pos < at) pos += CharacterLength(text, pos);
+    return std::min(pos, text.size());
+}
+
 SIZE Stacked(SIZE total, SIZE stretch) {
     return SIZE{std::max(total.cx, stretch.cx), ClampedPixels(1LL * total.cy + stretch.cy)};
 }
@@ -146,15 +154,19 @@ void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
     run = Transformed(std::move(run), pass_.style.textTransform);
     while (!run.empty()) {
         SetTextJustification(pass_.dc, 0, 0);
-        const SIZE extent = TextExtent(run);
-        const int y = PlaceText(flow.pen.y, extent.cy);
         const RECT& rect = pass_.layoutRect;
         int spaceLeft = ClampedPixels(1LL * rect.right - flow.pen.x);
         const int fullWidth = rect.right - rect.left;
+        // A box of no width (a table cell measured without one) wraps nothing,
+        // and neither does one narrower than nothing (a cell inset by more
+        // than its size): its lines, a character each, could never be shown.
+        const bool wrapping = settings_.maxWidth != 0 && fullWidth > 0;
+        const SIZE extent = wrapping ? ExtentUpTo(run, spaceLeft) : TextExtent(run);
+        const int y = PlaceText(flow.pen.y, extent.cy);
 
         std::string piece;
         int pieceWidth;
-        if (settings_.maxWidth != 0 && fullWidth != 0 && extent.cx > spaceLeft) {
+        if (wrapping && extent.cx > spaceLeft) {
             pieceWidth = spaceLeft;
             piece = FitWords(run, pieceWidth, flow);
         } else {
@@ -207,13 +219,27 @@ void MarkupRenderer::DrawPiece(std::string piece, int pieceWidth, int spaceLeft,
     flow.pen.x = ClampedPixels(1LL * x + shown.cx);
 }
 
+// A line of a narrow box meets what is left of a long run again and again;
+// measuring all of it each time would make the layout quadratic in the run's
+// length. Heads four times longer each time are measured until one is wider
+// than width, which the whole then is too: a head is never wider than the
+// text it begins.
+SIZE MarkupRenderer::ExtentUpTo(std::string_view text, int width) const {
+    constexpr std::size_t kFirstHead = 64;
+    for (std::size_t length = kFirstHead; length < text.size(); length *= 4) {
+        const SIZE head = TextExtent(text.substr(0, CharacterEnd(text, length)));
+        if (head.cx > width) return head;
+    }
+    return TextExtent(text);
+}
+
 std::string MarkupRenderer::FitWords(std::string& run, int& spaceLeft,
                                      const FlowState& flow) const {
     std::size_t accepted = std::string::npos;
     for (std::size_t from = 1; from < run.size();) {
         const std::size_t breakAt = run.find_first_of(kBreakCharacters, from);
         if (breakAt == std::string::npos) break;
-        if (TextExtent(std::string_view(run).substr(0, breakAt)).cx > spaceLeft) break;
+        if (ExtentUpTo(std::string_view(run).substr(0, breakAt), spaceLeft).cx > spaceLeft) break;
         accepted = breakAt;
         from = breakAt + 1;
     }

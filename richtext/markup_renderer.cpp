@@ -76,7 +76,11 @@ void MarkupRenderer::Measure(HDC dc, const char* markup, SIZE& size) {
     storedText_ = markup ? markup : "";
     Preprocess(storedText_, entities_, settings_.multiLine);
     size = SIZE{0, 0};
-    if (storedText_.empty()) return;
+    if (storedText_.empty()) {
+        // No pass runs, and none may leave the links of the last text clickable.
+        hotAreas_.clear();
+        return;
+    }
     pass_.measuring = 1;
     tableRecords_.clear();
     SIZE laidOut = RenderText(RECT{0, 0, settings_.maxWidth, 0});

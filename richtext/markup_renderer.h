@@ -119,8 +119,7 @@ public:
     // Tiles a background picture over the rectangle (image_tags.cpp): picture
     // names its source, "idres:", "iddll:" or "file:", and its value. Nothing
     // while disabled.
-    void DrawBackgroundImage(HDC dc, int x, int y, int width, int height,
-                             std::string_view picture);
+    void DrawBackgroundImage(HDC dc, int x, int y, int width, int height, std::string_view picture);
 
     const RendererSettings& Settings() const { return settings_; }
     const StyleSheet& Styles() const { return styleSheet_; }
@@ -203,6 +202,8 @@ private:
     void RestoreDeviceContext();
     void DrawOverline(int x, int y, int width);
     SIZE TextExtent(std::string_view text) const;
+    // The extent of text, or of a head of it already wider than width.
+    SIZE ExtentUpTo(std::string_view text, int width) const;
 
     // Styles and scopes.
     TagId LookupTag(std::string name, bool& closing);

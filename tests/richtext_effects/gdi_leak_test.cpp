@@ -15,6 +15,7 @@
 #include "richtext/dib_surface.h"
 #include "richtext/gdi_scope.h"
 #include "tests/richtext_effects/canvas.h"
+#include "tests/support/gdi_objects.h"
 
 using effects_test::Canvas;
 using effects_test::MakeBitmap;
@@ -27,18 +28,6 @@ constexpr int kCalls = 70000;
 // Objects a first call may make once and keep (caches of the system's own);
 // the warm-up call before counting takes them.
 constexpr int kSlack = 16;
-
-int CountCreatableObjects() {
-    std::vector<HBRUSH> brushes;
-    brushes.reserve(70000);
-    for (int i = 0; i < 100000; ++i) {
-        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-        if (brush == nullptr) break;
-        brushes.push_back(brush);
-    }
-    for (HBRUSH brush : brushes) DeleteObject(brush);
-    return static_cast<int>(brushes.size());
-}
 
 // The pictures every operation draws, made once for the whole program.
 struct Fixture {
@@ -182,14 +171,14 @@ TEST_P(GdiObjects, AreAllGivenBack) {
     Fixture& fixture = TheFixture();
     ASSERT_TRUE(fixture.icon);
     operation.call(fixture);
-    const int before = CountCreatableObjects();
+    const int before = testing_support::CreatableGdiObjects();
     ASSERT_GT(before, 60000) << "the bench should allow some 65,000 objects";
     for (int i = 0; i < kCalls; ++i) operation.call(fixture);
     win::UniqueGdiObject probe(CreateSolidBrush(RGB(4, 5, 6)));
     EXPECT_TRUE(probe) << operation.name << ": no GDI object can be made after " << kCalls
                        << " calls";
     probe.Reset();
-    const int after = CountCreatableObjects();
+    const int after = testing_support::CreatableGdiObjects();
     EXPECT_GE(after, before - kSlack)
         << operation.name << ": " << before - after << " objects kept";
 }

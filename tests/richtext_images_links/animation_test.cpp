@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures.h"
+#include "tests/richtext_images_links/pictures.h"
 #include "richtext/animation.h"
 #include "tests/richtext_layout/layout_fixture.h"
 #include "tests/support/files.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures.h"
+#include "tests/richtext_images_links/pictures.h"
 #include "richtext/markup_renderer.h"
 #include "test_resources.h"
 #include "tests/support/files.h"

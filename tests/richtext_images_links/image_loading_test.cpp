@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pictures.h"
+#include "tests/richtext_images_links/pictures.h"
 #include "richtext/image_loading.h"
 #include "test_resources.h"
 #include "tests/support/files.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures.h"
+#include "tests/richtext_images_links/pictures.h"
 #include "test_resources.h"
 #include "tests/richtext_layout/layout_fixture.h"
 #include "tests/support/files.h"

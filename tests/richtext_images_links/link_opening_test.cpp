@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures.h"
+#include "tests/richtext_images_links/pictures.h"
 #include "richtext/link_opening.h"
 #include "richtext/markup_renderer.h"
 #include "tests/support/files.h"

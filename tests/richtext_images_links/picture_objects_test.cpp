@@ -7,30 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "pictures.h"
+#include "tests/richtext_images_links/pictures.h"
 #include "richtext/markup_renderer.h"
 #include "test_resources.h"
 #include "tests/support/files.h"
+#include "tests/support/gdi_objects.h"
 #include "tests/support/paths.h"
 #include "win/module.h"
 
 namespace {
-
-// Wine answers 0 to GetGuiResources, so live GDI objects are counted the other
-// way round: how many more can still be made before the system refuses.
-int CreatableGdiObjects() {
-    std::vector<HBRUSH> brushes;
-    brushes.reserve(70000);
-    while (brushes.size() < 100000) {
-        HBRUSH brush = CreateSolidBrush(RGB(brushes.size() & 0xFF, 0, 0));
-        if (brush == nullptr) break;
-        brushes.push_back(brush);
-    }
-    for (HBRUSH brush : brushes) DeleteObject(brush);
-    return static_cast<int>(brushes.size());
-}
 
 TEST(PictureObjects, PassesKeepNoObjectOfTheirPictures) {
     const std::string folder = pictures::ScratchFolder("picture-objects");
@@ -86,10 +72,10 @@ TEST(PictureObjects, PassesKeepNoObjectOfTheirPictures) {
     // fonts the system caches).
     passes(3, true);
     HGDIOBJ fontBefore = GetCurrentObject(canvas.Dc(), OBJ_FONT);
-    const int before = CreatableGdiObjects();
+    const int before = testing_support::CreatableGdiObjects();
     passes(150, true);
     passes(150, false);
-    const int after = CreatableGdiObjects();
+    const int after = testing_support::CreatableGdiObjects();
     // One leaked object per picture and pass would be thousands.
     EXPECT_LT(before - after, 50) << before << " before, " << after << " after";
     EXPECT_EQ(GetCurrentObject(canvas.Dc(), OBJ_FONT), fontBefore);

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "tests/richtext_images_links/pictures.h"
 
 #include <cstdint>
 #include <vector>

@@ -10,40 +10,13 @@
 #include <vector>
 
 #include "richtext/markup_renderer.h"
+#include "tests/richtext_layout/device_context_state.h"
 #include "tests/richtext_layout/dib_canvas.h"
 #include "tests/richtext_layout/markup_generator.h"
+#include "tests/support/gdi_objects.h"
 
 namespace layout_testing {
 namespace {
-
-// Wine answers 0 to GetGuiResources, so live GDI objects are counted the other
-// way round: how many more can still be made before the system refuses.
-int CreatableGdiObjects() {
-    std::vector<HBRUSH> brushes;
-    brushes.reserve(70000);
-    while (brushes.size() < 100000) {
-        HBRUSH brush = CreateSolidBrush(RGB(brushes.size() & 0xFF, 0, 0));
-        if (brush == nullptr) break;
-        brushes.push_back(brush);
-    }
-    for (HBRUSH brush : brushes) DeleteObject(brush);
-    return static_cast<int>(brushes.size());
-}
-
-struct DeviceContextState {
-    explicit DeviceContextState(HDC dc)
-        : font(GetCurrentObject(dc, OBJ_FONT)),
-          pen(GetCurrentObject(dc, OBJ_PEN)),
-          backMode(GetBkMode(dc)),
-          textColour(GetTextColor(dc)),
-          backColour(GetBkColor(dc)) {}
-    bool operator==(const DeviceContextState&) const = default;
-    HGDIOBJ font;
-    HGDIOBJ pen;
-    int backMode;
-    COLORREF textColour;
-    COLORREF backColour;
-};
 
 class Robustness : public ::testing::Test {
 protected:
@@ -91,7 +64,7 @@ TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
         MarkupGenerator warmUp(0);
         Exercise(warmUp.Markup(40), warmUp, "warm-up");
     }
-    const int creatableBefore = CreatableGdiObjects();
+    const int creatableBefore = testing_support::CreatableGdiObjects();
     ASSERT_GT(creatableBefore, 1000);
 
     const std::vector<std::string> seeds = {
@@ -119,7 +92,7 @@ TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
     }
     EXPECT_EQ(passes, 1 + kGenerated + kMutated);
 
-    const int creatableAfter = CreatableGdiObjects();
+    const int creatableAfter = testing_support::CreatableGdiObjects();
     // Each case makes dozens of fonts and pens: one kept per case would show
     // as hundreds fewer objects.
     EXPECT_GE(creatableAfter, creatableBefore - 8)

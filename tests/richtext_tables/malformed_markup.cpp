@@ -1,4 +1,4 @@
-#include "malformed_markup.h"
+#include "tests/richtext_tables/malformed_markup.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fake_table_host.h"
-#include "malformed_markup.h"
+#include "tests/richtext_tables/malformed_markup.h"
 #include "richtext/table_layout.h"
 #include "richtext/table_scan.h"
 

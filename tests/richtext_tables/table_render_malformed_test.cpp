@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "malformed_markup.h"
+#include "tests/richtext_tables/malformed_markup.h"
 #include "render_fixture.h"
 
 namespace tables_test {
