@@ -250,27 +250,35 @@ TEST_F(Browsers, AThousandBrowserWindowsBesideAThousandOthers) {
           outcome.violations.size());
 }
 
-// A browser that stopped answering, its window hidden or minimized: the shutdown
-// must not wait for it longer than its rounds.
+// A browser that stopped answering, its window hidden or minimized, holding a
+// control: the shutdown must not wait for it longer than its rounds, and once
+// it has been ended the control goes.
 TEST_F(Browsers, AHungBrowserDoesNotHoldTheShutdownUp) {
     for (const char* show : {"--hidden", "--minimized"}) {
         SCOPED_TRACE(show);
+        CleanMachine();
+        removal_tests::UseWitnessFile(witness_);
+        const std::string held = ZelkFolder(4) + "\\sign.dll";
+        ASSERT_TRUE(PlaceModule("ok", held));
+        ASSERT_TRUE(AddUninstallEntry(Clsid(4), DisplayName(4)));
+        AddBystanders({4});
         HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, "HoxaHostileHungReady");
-        Started browser(Quoted(BrowserProgram()) + " --hang " + show +
+        Started browser(Quoted(BrowserProgram()) + " --hang " + show + " --hold " + Quoted(held) +
                         " --ready HoxaHostileHungReady --lifetime 40000");
         ASSERT_TRUE(browser.Valid());
         ASSERT_TRUE(WaitFor(ready));
         CloseHandle(ready);
 
-        DWORD start = GetTickCount();
-        components::CloseBrowsers();
-        DWORD closingMs = GetTickCount() - start;
+        DWORD closingMs = 0;
+        Outcome outcome = CloseBrowsersThenRemove(Picks{{4}, false}, closingMs);
 
+        ASSERT_TRUE(outcome.worker.ended);
         EXPECT_LE(closingMs, 12 * 600u + 5000u);
-        WaitForSingleObject(browser.Handle(), 10000);
         EXPECT_EQ(browser.ExitCode(), 0u) << "the hung browser was ended";
+        EXPECT_EQ(outcome.Lost(), "");
+        EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
         std::printf("[hostile] hung browser (%s): closing took %lu ms\n", show, closingMs);
-        Tally(std::string("browsers: a hung browser, ") + show, 1, 1, 0);
+        Tally(std::string("browsers: a hung browser, ") + show, 1, 1, outcome.violations.size());
     }
 }
 

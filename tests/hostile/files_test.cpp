@@ -6,7 +6,7 @@
 // code page 949, names no code page 949 text can spell, and names made of bytes
 // that are not valid code page 949. The picked components are removed; nothing
 // else on the machine may change, and what stays of them is what the ANSI file
-// calls of the design cannot reach.
+// calls of the program cannot reach.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -199,7 +199,8 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
     std::printf("[hostile] files beyond MAX_PATH %s; %d steps of %d expected\n",
                 longStays ? "stay" : "are removed", outcome.worker.steps.stepsDone,
                 outcome.stepsTotal);
-    Tally("files: deep, long, marked, held", 20, 1, outcome.violations.size());
+    // Fifty deep, eight marked files, a marked folder, two past MAX_PATH, one held.
+    Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size());
 }
 
 TEST_F(FilesScenario, LinksOutOfTheComponentAndInCycles) {

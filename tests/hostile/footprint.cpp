@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include <cctype>
 #include <cstring>
 
 #include "components/cleanup.h"
 #include "tests/support/removal_harness.h"
+#include "win/module.h"
 
 namespace hostile {
 
@@ -42,14 +42,6 @@ std::string Resolved(const std::string& path) {
     DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
     if (length == 0 || length >= sizeof buffer) return path;
     return std::string(buffer, length);
-}
-
-bool IsFullPath(const std::string& path) {
-    bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
-                 path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-    bool unc = path.size() >= 3 && (path[0] == '\\' || path[0] == '/') &&
-               (path[1] == '\\' || path[1] == '/');
-    return drive || unc;
 }
 
 // Walks a folder tree without passing through links; calls back for each file.
@@ -168,7 +160,7 @@ private:
 
 void AddModuleFile(Builder& builder, const std::string& path, Source source,
                    const std::string& why) {
-    if (!IsFullPath(path)) return;
+    if (!win::IsFullPath(path.c_str())) return;
     builder.Exactly(FileEntry(Resolved(path)), source, why);
 }
 

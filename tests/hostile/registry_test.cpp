@@ -166,7 +166,7 @@ TEST_F(RegistryScenario, ModulePathsOfEveryShapeAndLength) {
     }
     EXPECT_TRUE(FileExists(outside + "\\current\\relative.dll"));
     EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
-    Tally("registry: module path values", 16, 0, outcome.violations.size());
+    Tally("registry: module path values", 15, 0, outcome.violations.size());
 }
 
 TEST_F(RegistryScenario, AClassKeyWithAThousandSubkeys) {
@@ -227,7 +227,7 @@ TEST_F(RegistryScenario, OtherProgramsUninstallEntriesBesideOurs) {
     EXPECT_EQ(Sorted(outcome.listed), Sorted({DisplayName(3), DisplayName(12)}));
     EXPECT_EQ(outcome.Lost(), "");
     EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
-    Tally("registry: other programs' Uninstall entries", 307, 0, outcome.violations.size());
+    Tally("registry: other programs' Uninstall entries", 305, 0, outcome.violations.size());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void Check(const MachineState& before, const MachineState& after, const Footprin
     outcome.entries = before.entries.size();
 }
 
-Outcome RemoveAndCheck(const Picks& picks, const Removal& removal) {
+Outcome RemoveAndCheck(const Picks& picks, const Remover& remover) {
     Outcome outcome;
     MachineState before = TakeMachineState();
     outcome.listed = DetectLikeTheSelectionPage();
@@ -32,7 +32,7 @@ Outcome RemoveAndCheck(const Picks& picks, const Removal& removal) {
     outcome.picked = SelectedSlots();
     outcome.stepsTotal = ExpectedSteps(components::TheCatalogue());
     Footprint footprint = Footprint::OfPickedComponents(components::selectAllChecked != 0);
-    removal(outcome.stepsTotal, outcome);
+    remover(outcome.stepsTotal, outcome);
     MachineState after = TakeMachineState();
     Check(before, after, footprint, outcome);
     return outcome;

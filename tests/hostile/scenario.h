@@ -30,12 +30,12 @@ struct Outcome {
 
 // Performs the removal once detection and the picks are done; stepsTotal is the
 // count the removal page would expect.
-using Removal = std::function<void(int stepsTotal, Outcome& outcome)>;
+using Remover = std::function<void(int stepsTotal, Outcome& outcome)>;
 
 // Takes the machine state, runs detection and the picks as the selection page
-// does, lets `removal` remove, takes the state again and checks every change
+// does, lets `remover` remove, takes the state again and checks every change
 // against the footprint of the picked components.
-Outcome RemoveAndCheck(const Picks& picks, const Removal& removal);
+Outcome RemoveAndCheck(const Picks& picks, const Remover& remover);
 
 // The removal worker on its own thread in this process, against real controls.
 Outcome RemoveInProcess(const Picks& picks, DWORD timeoutMs = 60000);
