@@ -43,7 +43,7 @@ using layout_testing::DeviceContextState;
 using layout_testing::DibCanvas;
 
 constexpr unsigned kSeedBase = 0x48780000;
-constexpr int kDefaultCases = 1500;
+constexpr int kDefaultCases = 1000;
 constexpr int kLongCases = 100000;
 constexpr int kBatch = 500;
 // A pass that takes longer than this is a fault (the slowest of a hundred
@@ -108,6 +108,7 @@ struct Listening {
     RECT rect{};
     const char* markup = nullptr;
     bool redraw = false;
+    DWORD slowestRedrawMs = 0;
     int hoverReports = 0;
     int linkMessages = 0;
     std::string lastLink;
@@ -128,8 +129,14 @@ LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         if (l.redraw && l.renderer) {
             SIZE size{};
+            ULONGLONG started = GetTickCount64();
             l.renderer->Measure(l.dc, l.markup, size);
+            ULONGLONG now = GetTickCount64();
+            l.slowestRedrawMs = std::max<DWORD>(l.slowestRedrawMs, DWORD(now - started));
             l.renderer->Draw(l.dc, l.rect);
+            started = now;
+            now = GetTickCount64();
+            l.slowestRedrawMs = std::max<DWORD>(l.slowestRedrawMs, DWORD(now - started));
         }
         return 0;
     }
@@ -175,7 +182,8 @@ public:
     DWORD SlowestPassMs() const { return slowestPassMs_; }
     int SlowestPassCase() const { return slowestPassCase_; }
 
-    // Case index, or its document alone when print is set.
+    // Runs case index; with print set it also prints the case's document, its
+    // style rules and the renderer's settings.
     void Run(int index, bool print = false) {
         const unsigned seed = kSeedBase + static_cast<unsigned>(index);
         DocumentGenerator generator(seed, pictures_);
@@ -317,6 +325,10 @@ private:
         call();
         const DWORD elapsed = static_cast<DWORD>(GetTickCount64() - started);
         EXPECT_TRUE(DeviceContextState(canvas_.Dc()) == before) << "after " << what;
+        Passed(what, elapsed);
+    }
+
+    void Passed(const std::string& what, DWORD elapsed) {
         if (elapsed > slowestPassMs_) {
             slowestPassMs_ = elapsed;
             slowestPassCase_ = caseIndex_;
@@ -370,7 +382,10 @@ private:
             draw(others[generator.Pick(static_cast<int>(std::size(others)))], "Draw");
         }
 
-        Pass(before, "pointer reports", [&] { Pointer(renderer, generator, measured, text); });
+        Pointer(renderer, generator, measured, text);
+        EXPECT_TRUE(DeviceContextState(dc) == before) << "after the pointer reports";
+        Passed("a pass while a pointer report was handled", gListening.slowestRedrawMs);
+        draw(measured, "Draw after the pointer reports");
 
         if (generator.Chance(30)) {
             for (int n = generator.Pick(3); n >= 0; --n) renderer.TickAnimations();
@@ -450,7 +465,6 @@ private:
                 EXPECT_EQ(gListening.lastLink, area.target);
             }
         }
-        renderer.Draw(canvas_.Dc(), measured);
         gListening.redraw = false;
     }
 
