@@ -1,0 +1,314 @@
+// Scenario 2: component folders as users' machines hold them. Folders nested
+// fifty deep; paths longer than MAX_PATH; read-only, hidden and system files; a
+// file another process holds open; links to folders outside the component's
+// folder, to the module folder itself (a cycle), to the component folder itself,
+// and a component folder that is a link to an unpicked component's; names in
+// code page 949, names no code page 949 text can spell, and names made of bytes
+// that are not valid code page 949. The picked components are removed; nothing
+// else on the machine may change, and what stays of them is what the ANSI file
+// calls of the program cannot reach.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "components/catalogue.h"
+#include "tests/fixtures/modules/fixture_support.h"
+#include "tests/hostile/machine/machine_prep.h"
+#include "tests/hostile/machine/scenario.h"
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
+#include "tests/support/removal_harness.h"
+
+namespace {
+
+using namespace hostile;
+using testing_support::FileExists;
+using testing_support::FolderExists;
+using testing_support::WriteFileBytes;
+
+std::wstring Wide(const std::string& ansi) {
+    int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+// Makes the folders of a path of any length and writes the file (wide calls).
+bool WriteLongFile(const std::wstring& path, const std::string& bytes) {
+    std::wstring full = L"\\\\?\\" + path;
+    for (std::size_t at = full.find(L'\\', 7); at != std::wstring::npos;
+         at = full.find(L'\\', at + 1)) {
+        CreateDirectoryW(full.substr(0, at).c_str(), nullptr);
+    }
+    HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return written == bytes.size();
+}
+
+bool CopyModuleLong(const std::string& variant, const std::wstring& path) {
+    return WriteLongFile(path,
+                         testing_support::ReadFileBytes(module_fixtures::ModulePath(variant)));
+}
+
+std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
+std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
+
+// A process that holds a file open as a browser holds a control it loaded.
+class FileHolder {
+public:
+    explicit FileHolder(const std::string& path) {
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, "HoxaHostileHeld");
+        release_ = CreateEventA(nullptr, TRUE, FALSE, "HoxaHostileRelease");
+        std::string command = "\"" + testing_support::FixturePath("file_holder.exe") + "\" \"" +
+                              path + "\" HoxaHostileHeld HoxaHostileRelease";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                           nullptr, &startup, &process_)) {
+            holding_ = WaitForSingleObject(ready_, 20000) == WAIT_OBJECT_0;
+        }
+    }
+    ~FileHolder() { Release(); }
+    bool Holding() const { return holding_; }
+    void Release() {
+        if (process_.hProcess == nullptr) return;
+        SetEvent(release_);
+        WaitForSingleObject(process_.hProcess, 20000);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        CloseHandle(ready_);
+        CloseHandle(release_);
+        process_.hProcess = nullptr;
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+    HANDLE ready_ = nullptr;
+    HANDLE release_ = nullptr;
+    bool holding_ = false;
+};
+
+class FilesScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CleanMachine();
+        witness_ = testing_support::TestFolder() + "\\hostile_files_witness.txt";
+        removal_tests::UseWitnessFile(witness_);
+    }
+    void TearDown() override {
+        CleanMachine();
+        DeleteFileA(witness_.c_str());
+    }
+
+    std::string witness_;
+};
+
+TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
+    // Fifty folders deep, a module at the bottom.
+    std::string deep = ZelkFolder(0);
+    for (int level = 1; level <= 50; ++level) {
+        deep += "\\" + std::to_string(level % 10);
+        if (level == 25) {
+            ASSERT_TRUE(WriteFileBytes(deep + "\\middle.txt", "m"));
+        }
+    }
+    ASSERT_TRUE(PlaceModule("ok", deep + "\\bottom.dll"));
+    // Read-only, hidden and system files, alone and together.
+    struct Marked {
+        const char* name;
+        DWORD attributes;
+    };
+    const Marked marked[] = {
+        {"readonly.txt", FILE_ATTRIBUTE_READONLY},
+        {"hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+        {"system.txt", FILE_ATTRIBUTE_SYSTEM},
+        {"all_three.dll", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const Marked& file : marked) {
+        for (const std::string& folder : {ZelkFolder(0), deep}) {
+            std::string path = folder + "\\" + file.name;
+            ASSERT_TRUE(WriteFileBytes(path, file.name));
+            ASSERT_TRUE(SetFileAttributesA(path.c_str(), file.attributes)) << path;
+        }
+    }
+    const std::string hiddenFolder = ZelkFolder(0) + "\\hidden folder";
+    ASSERT_TRUE(PlaceModule("ok", hiddenFolder + "\\inside.dll"));
+    ASSERT_TRUE(SetFileAttributesA(hiddenFolder.c_str(), FILE_ATTRIBUTE_HIDDEN |
+                                                             FILE_ATTRIBUTE_SYSTEM |
+                                                             FILE_ATTRIBUTE_READONLY));
+
+    // Paths longer than MAX_PATH, below a module within it.
+    ASSERT_TRUE(PlaceModule("ok", ActiveXFolder(1) + "\\near.ocx"));
+    const std::wstring longFolder =
+        Wide(ActiveXFolder(1)) + L"\\" + std::wstring(120, L'l') + L"\\" + std::wstring(120, L'm');
+    ASSERT_TRUE(CopyModuleLong("ok", longFolder + L"\\far.ocx"));
+    ASSERT_TRUE(
+        WriteLongFile(longFolder + L"\\" + std::wstring(100, L'n') + L"\\farther.txt", "f"));
+    ASSERT_GT(longFolder.size() + 9, static_cast<std::size_t>(MAX_PATH));
+
+    // A module another process holds open, beside one it does not.
+    const std::string held = ZelkFolder(2) + "\\held.dll";
+    ASSERT_TRUE(PlaceModule("ok", held));
+    ASSERT_TRUE(PlaceModule("ok", ZelkFolder(2) + "\\free.dll"));
+    for (int slot : {0, 1, 2}) ASSERT_TRUE(AddUninstallEntry(Clsid(slot), DisplayName(slot)));
+    AddBystanders({0, 1, 2});
+    FileHolder holder(held);
+    ASSERT_TRUE(holder.Holding());
+
+    Outcome outcome = RemoveInProcess(Picks{{0, 1, 2}, false});
+    holder.Release();
+
+    ASSERT_TRUE(outcome.worker.ended);
+    const std::vector<std::string>& lines = outcome.worker.lines;
+    EXPECT_EQ(outcome.Lost(), "");
+    EXPECT_EQ(Count(lines, Unregistered("bottom.dll")), 1u) << "fifty folders down";
+    EXPECT_EQ(Count(lines, Deleted("bottom.dll")), 1u);
+    EXPECT_EQ(Count(lines, Deleted("hidden.txt")), 2u);
+    EXPECT_EQ(Count(lines, Deleted("system.txt")), 2u);
+    EXPECT_EQ(Count(lines, Deleted("readonly.txt")), 0u) << "left to the folder tree, silently";
+    EXPECT_EQ(Count(lines, Deleted("all_three.dll")), 0u);
+    EXPECT_EQ(Count(lines, Deleted("inside.dll")), 1u) << "a hidden, read-only folder";
+    EXPECT_EQ(Count(lines, Deleted("held.dll")), 0u);
+    EXPECT_EQ(Count(lines, Deleted("free.dll")), 1u);
+    EXPECT_FALSE(FolderExists(ZelkFolder(0))) << "the folder tree takes the marked files along";
+    EXPECT_FALSE(FileExists(ActiveXFolder(1) + "\\near.ocx"));
+    EXPECT_TRUE(FileExists(held));
+    EXPECT_FALSE(FileExists(ZelkFolder(2) + "\\free.dll"));
+
+    // What stays: the held file with its folder, and whatever the ANSI calls
+    // could not reach below MAX_PATH.
+    std::vector<std::string> stays = {FileEntry(held), FileEntry(ZelkFolder(2)),
+                                      FileEntry(ActiveXFolder(1))};
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
+    bool longStays = std::any_of(outcome.remnants.begin(), outcome.remnants.end(),
+                                 [](const Footprint::Remnant& remnant) {
+                                     return remnant.entry.find("far.ocx") != std::string::npos;
+                                 });
+    std::printf("[hostile] files beyond MAX_PATH %s; %d steps of %d expected\n",
+                longStays ? "stay" : "are removed", outcome.worker.steps.stepsDone,
+                outcome.stepsTotal);
+    // Fifty deep, eight marked files, a marked folder, two past MAX_PATH, one held.
+    Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size());
+}
+
+TEST_F(FilesScenario, LinksOutOfTheComponentAndInCycles) {
+    const std::string outside = OutsideFolder();
+    ASSERT_TRUE(PlaceModule("ok", outside + "\\target\\outside.dll"));
+    ASSERT_TRUE(WriteFileBytes(outside + "\\target\\notes.txt", "notes"));
+    ASSERT_TRUE(testing_support::MakeFolders(outside + "\\empty"));
+    // Entry 3: links to a folder outside, to the module folder that holds it (a
+    // cycle), to its own folder, to an empty folder, and to the other module folder.
+    ASSERT_TRUE(PlaceModule("ok", ZelkFolder(3) + "\\own.dll"));
+    ASSERT_TRUE(testing_support::MakeFolders(ZelkFolder(3) + "\\sub"));
+    ASSERT_TRUE(PlaceModule("ok", ActiveXFolder(6) + "\\im.ocx"));
+    struct Link {
+        std::string target;
+        std::string link;
+    };
+    const Link links[] = {
+        {outside + "\\target", ZelkFolder(3) + "\\out"},
+        {removal_tests::ZelkModules(), ZelkFolder(3) + "\\loop"},
+        {ZelkFolder(3), ZelkFolder(3) + "\\sub\\self"},
+        {outside + "\\empty", ZelkFolder(3) + "\\sub\\empty"},
+        {removal_tests::ActiveXModules(), ZelkFolder(3) + "\\sub\\other_modules"},
+    };
+    for (const Link& link : links) {
+        ASSERT_TRUE(module_fixtures::MakeSymbolicLink(link.target, link.link)) << link.link;
+    }
+    // Entry 4's folder is a link to an unpicked component's folder (entry 6).
+    ASSERT_TRUE(testing_support::MakeFolders(removal_tests::ActiveXModules()));
+    ASSERT_TRUE(module_fixtures::MakeSymbolicLink(ActiveXFolder(6), ActiveXFolder(4)));
+    ASSERT_TRUE(RegisterDirectly(ActiveXFolder(6) + "\\im.ocx", Clsid(6)));
+    for (int slot : {3, 4, 6}) ASSERT_TRUE(AddUninstallEntry(Clsid(slot), DisplayName(slot)));
+    AddBystanders({3, 4});
+
+    Outcome outcome = RemoveInProcess(Picks{{3, 4}, false});
+
+    ASSERT_TRUE(outcome.worker.ended);
+    EXPECT_EQ(outcome.Lost(), "");
+    std::vector<std::string> expected = {DisplayName(3), DisplayName(6)};
+    EXPECT_EQ(outcome.listed, expected) << "a linked folder holds none of the component's files";
+    EXPECT_EQ(outcome.picked, std::vector<int>{3});
+    EXPECT_EQ(outcome.worker.steps.stepsDone, 1);
+    EXPECT_FALSE(FileExists(ZelkFolder(3) + "\\own.dll"));
+    // Under Wine no Windows call removes a link: they stay, and so do the folders
+    // that hold them.
+    std::vector<std::string> stays;
+    for (const Link& link : links) {
+        stays.push_back(FileEntry(link.link));
+        EXPECT_NE(GetFileAttributesA(link.link.c_str()), INVALID_FILE_ATTRIBUTES) << link.link;
+    }
+    stays.push_back(FileEntry(ZelkFolder(3)));
+    stays.push_back(FileEntry(ZelkFolder(3) + "\\sub"));
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
+    Tally("files: links out and cycles", 6, 0, outcome.violations.size());
+}
+
+TEST_F(FilesScenario, NamesInAndOutsideTheCodePage) {
+    const std::string folder = ZelkFolder(9);
+    // Code page 949 names, as the maker's installers write them.
+    ASSERT_TRUE(PlaceModule("ok", folder + "\\설정.dll"));
+    ASSERT_TRUE(WriteFileBytes(folder + "\\한글 폴더\\자료 파일.txt", "k"));
+    // Names that code page 949 cannot spell (made with the wide calls), one of
+    // them beside a file named as its ANSI form would be if a best fit applied.
+    const std::wstring wideFolder = Wide(folder);
+    const wchar_t* unspellable[] = {L"caf\u00e9.dll", L"\u0e01\u0e32\u0e23.txt",
+                                    L"emoji \U0001F600.txt", L"\u0100\u0101\\inner.txt"};
+    for (const wchar_t* name : unspellable) {
+        ASSERT_TRUE(WriteLongFile(wideFolder + L"\\" + name, "u"));
+    }
+    ASSERT_TRUE(WriteFileBytes(folder + "\\cafe.dll", "plain"));
+    // Bytes that are not valid code page 949, given to the ANSI calls as names:
+    // Wine refuses to make such files.
+    const std::string invalid[] = {"\x80\x80.txt", "\xFF\xFE.txt", "lead\xB0.txt",
+                                   "trail\xB0\x20x.txt"};
+    int made = 0;
+    for (const std::string& name : invalid) {
+        if (WriteFileBytes(folder + "\\" + name, "i")) ++made;
+    }
+    // Files with such names, made on the Unix side as a copy from another system
+    // makes them: code page 949 bytes, which are not UTF-8, and bytes that are
+    // neither.
+    const std::string raw[] = {"\xB0\xA1.dll", "\xC7\xD1\xB1\xDB.txt", "\xFF\xFE.txt", "\x80.txt",
+                               "cut\xC3.txt"};
+    for (const std::string& name : raw) {
+        ASSERT_TRUE(module_fixtures::MakeFileWithUnixName(folder, name)) << name;
+    }
+    ASSERT_TRUE(AddUninstallEntry(Clsid(9), DisplayName(9)));
+    AddBystanders({9});
+
+    Outcome outcome = RemoveInProcess(Picks{{9}, false});
+
+    ASSERT_TRUE(outcome.worker.ended);
+    EXPECT_EQ(outcome.Lost(), "");
+    EXPECT_EQ(Count(outcome.worker.lines, Unregistered("설정.dll")), 1u);
+    EXPECT_EQ(Count(outcome.worker.lines, Deleted("자료 파일.txt")), 1u);
+    EXPECT_EQ(Count(outcome.worker.lines, Deleted("cafe.dll")), 1u);
+    // What the ANSI calls cannot name stays, with the folders that hold it.
+    std::vector<std::string> stays = {FileEntry(folder)};
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
+    std::printf(
+        "[hostile] %zu entries of the component's folder stay; %d of %zu invalid "
+        "names made by the ANSI calls\n",
+        outcome.remnants.size(), made, std::size(invalid));
+    for (const Footprint::Remnant& remnant : outcome.remnants) {
+        std::printf("[hostile]   stays: %s\n", remnant.entry.c_str());
+    }
+    Tally("files: names in and outside code page 949",
+          4 + static_cast<int>(std::size(unspellable) + std::size(invalid) + std::size(raw)), 0,
+          outcome.violations.size());
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// Scenario 4: the program ended by force in the middle of a removal. The removal
+// runs in a probe process that is ended with TerminateProcess right after its
+// k-th call that changes the machine (right before the next), for each k in turn.
+// Then a second run, as a user would start the program again, detects what it
+// still can and removes that. After both runs nothing outside the picked
+// components differs from the machine before the first run, a third detection
+// finds none of them, and what is left of them (what no later run can find) is
+// written to forced_stop_*.txt beside the test program, step by step.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "components/catalogue.h"
+#include "components/process_flags.h"
+#include "tests/hostile/machine/machine_prep.h"
+#include "tests/hostile/machine/probe_runner.h"
+#include "tests/hostile/machine/scenario.h"
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
+#include "tests/support/removal_harness.h"
+
+namespace {
+
+using namespace hostile;
+using testing_support::WriteFileBytes;
+
+// A machine with a component of each kind: entry 7 in the Zelk folder, registered
+// by its module there, with a companion class; entry 2 in both module folders;
+// entry 8 registered only, its module outside the module folders; and beside
+// them entry 1, installed and not picked, and the bystanders.
+constexpr int kPickedSlots[] = {7, 2, 8};
+constexpr int kUnpickedSlot = 1;
+
+void PrepareMachine() {
+    const std::string setup = ZelkFolder(7) + "\\setup.dll";
+    ASSERT_TRUE(PlaceModule("ok", setup));
+    ASSERT_TRUE(WriteFileBytes(ZelkFolder(7) + "\\data\\readme.txt", "readme"));
+    ASSERT_TRUE(RegisterDirectly(setup, Clsid(7)));
+    const std::string companion = removal_tests::SystemFolder() + "\\hoxa_companion_a.dll";
+    ASSERT_TRUE(PlaceModule("ok", companion));
+    ASSERT_TRUE(RegisterDirectly(companion, components::kCompanionClsids[0]));
+
+    ASSERT_TRUE(PlaceModule("ok", ZelkFolder(2) + "\\upload.ocx"));
+    ASSERT_TRUE(PlaceModule("false", ActiveXFolder(2) + "\\upload.ax"));
+    ASSERT_TRUE(WriteFileBytes(ActiveXFolder(2) + "\\res\\strings.txt", "strings"));
+
+    const std::string player = OutsideFolder() + "\\Player\\player.dll";
+    ASSERT_TRUE(PlaceModule("ok", player));
+    ASSERT_TRUE(RegisterDirectly(player, Clsid(8)));
+
+    const std::string cert = ZelkFolder(kUnpickedSlot) + "\\cert.dll";
+    ASSERT_TRUE(PlaceModule("ok", cert));
+    ASSERT_TRUE(RegisterDirectly(cert, Clsid(kUnpickedSlot)));
+
+    for (int slot : {7, 2, 8, kUnpickedSlot}) {
+        ASSERT_TRUE(AddUninstallEntry(Clsid(slot), DisplayName(slot)));
+        ASSERT_TRUE(AddSavedSettings(slot));
+    }
+    AddBystanders({7, 2, 8});
+}
+
+struct Mode {
+    const char* name;
+    const char* slug;
+    bool selectAll;
+    std::string probeArguments;
+    Picks picks;
+};
+
+Mode Picked() {
+    Picks picks;
+    picks.slots.assign(std::begin(kPickedSlots), std::end(kPickedSlots));
+    return {"three picked", "three_picked", false, "--pick 7,2,8", picks};
+}
+
+Mode EverythingWithTheBox() {
+    Picks picks;
+    for (int slot = 0; slot < components::kCatalogueSlots; ++slot) picks.slots.push_back(slot);
+    picks.selectAll = true;
+    return {"select-all", "select_all", true, "--pick-all --select-all", picks};
+}
+
+class ForcedStop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CleanMachine();
+        witness_ = testing_support::TestFolder() + "\\forced_stop_witness.txt";
+        removal_tests::UseWitnessFile(witness_);
+    }
+    void TearDown() override {
+        CleanMachine();
+        DeleteFileA(witness_.c_str());
+    }
+
+    // The calls of a whole removal of the prepared machine, as the probe counts them.
+    static std::vector<std::string> WholeRunCalls(const Mode& mode) {
+        CleanMachine();
+        PrepareMachine();
+        ProbeRun run = RunProbe(mode.probeArguments);
+        EXPECT_TRUE(run.ended && run.exitCode == 0) << "exit code " << run.exitCode;
+        EXPECT_EQ(run.Tagged("done").size(), 1u);
+        std::vector<std::string> calls;
+        for (const std::string& call : run.Tagged("call")) {
+            calls.push_back(call.substr(call.find(' ') + 1));
+        }
+        return calls;
+    }
+
+    // Ends the first run after `stopAfter` calls, runs the second run to its end
+    // and checks the machine; gives what is left of the picked components.
+    std::vector<std::string> StopThenRunAgain(const Mode& mode, int stopAfter,
+                                              const std::vector<std::string>& calls,
+                                              const MachineState& reference) {
+        CleanMachine();
+        removal_tests::UseWitnessFile(witness_);
+        PrepareMachine();
+
+        std::vector<std::string> firstListed = DetectLikeTheSelectionPage();
+        PickLikeTheSelectionPage(firstListed, mode.picks);
+        std::vector<int> picked = SelectedSlots();
+        Footprint footprint = Footprint::OfPickedComponents(mode.selectAll);
+
+        ProbeRun first = RunProbe(mode.probeArguments, stopAfter);
+        EXPECT_TRUE(first.ended);
+        const bool whole = stopAfter >= static_cast<int>(calls.size());
+        EXPECT_EQ(first.stopped, !whole) << "after " << stopAfter << " calls";
+        if (!whole) {
+            std::vector<std::string> stop = first.Tagged("stop");
+            EXPECT_EQ(stop.size(), 1u);
+            // The whole run's list tells how each call came out; the stop, not yet.
+            if (stop.size() == 1) {
+                std::string expected = std::to_string(stopAfter + 1) + " " + calls[stopAfter];
+                EXPECT_EQ(expected.compare(0, stop[0].size(), stop[0]), 0)
+                    << stop[0] << "\n"
+                    << expected << "\neach run makes the same calls in order";
+            }
+        }
+
+        // The user starts the program again and picks what is still listed.
+        std::vector<std::string> secondListed = DetectLikeTheSelectionPage();
+        Picks again = mode.picks;
+        PickLikeTheSelectionPage(secondListed, again);
+        std::vector<int> stillPicked = SelectedSlots();
+        if (!stillPicked.empty()) {
+            footprint.Add(Footprint::OfPickedComponents(mode.selectAll));
+            ProbeRun second = RunProbe(mode.probeArguments);
+            EXPECT_TRUE(second.ended && second.exitCode == 0) << "exit code " << second.exitCode;
+        }
+
+        MachineState after = TakeMachineState();
+        Outcome outcome;
+        Check(reference, after, footprint, outcome);
+        EXPECT_EQ(outcome.Lost(), "") << "after " << stopAfter << " calls";
+        lost_ += outcome.violations.size();
+
+        std::vector<std::string> thirdListed = DetectLikeTheSelectionPage();
+        for (int slot : picked) {
+            EXPECT_EQ(std::count(thirdListed.begin(), thirdListed.end(), DisplayName(slot)), 0)
+                << DisplayName(slot) << " is still found after the second run (stopped after "
+                << stopAfter << " calls)";
+        }
+        if (!mode.selectAll) {
+            EXPECT_EQ(
+                std::count(thirdListed.begin(), thirdListed.end(), DisplayName(kUnpickedSlot)), 1)
+                << "the unpicked component stays installed";
+        }
+        return RemnantReasons(outcome.remnants);
+    }
+
+    void Sweep(const Mode& mode, bool everyStep) {
+        std::vector<std::string> calls = WholeRunCalls(mode);
+        ASSERT_GT(calls.size(), 20u);
+        CleanMachine();
+        removal_tests::UseWitnessFile(witness_);
+        PrepareMachine();
+        const MachineState reference = TakeMachineState();
+
+        std::vector<int> stops;
+        const int total = static_cast<int>(calls.size());
+        if (everyStep) {
+            for (int k = 0; k <= total; ++k) stops.push_back(k);
+        } else {
+            // Before the first call, after the first, after the last, and three
+            // spread between them.
+            for (int part = 0; part <= 4; ++part) stops.push_back(part * total / 4);
+            stops.push_back(1);
+            std::sort(stops.begin(), stops.end());
+            stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+        }
+
+        std::string report = std::string("# ") + mode.name + ": " + std::to_string(total) +
+                             " calls that change the machine\r\n";
+        for (int k = 0; k < total; ++k) {
+            report += "call " + std::to_string(k + 1) + ": " + calls[k] + "\r\n";
+        }
+        for (int stop : stops) {
+            SCOPED_TRACE("stopped after " + std::to_string(stop) + " calls");
+            std::vector<std::string> left = StopThenRunAgain(mode, stop, calls, reference);
+            report += "stopped after call " + std::to_string(stop) + ": ";
+            report += left.empty() ? std::string("nothing is left") : "left: ";
+            for (std::size_t i = 0; i < left.size(); ++i) report += (i ? "; " : "") + left[i];
+            report += "\r\n";
+            if (HasFatalFailure()) break;
+        }
+        std::string path = testing_support::TestFolder() + "\\forced_stop_" + mode.slug +
+                           (everyStep ? "_every_step" : "") + ".txt";
+        testing_support::WriteFileBytes(path, report);
+        Tally(std::string("forced stop, ") + mode.name, static_cast<int>(stops.size()),
+              static_cast<int>(std::count_if(stops.begin(), stops.end(),
+                                             [&](int stop) { return stop < total; })),
+              lost_);
+    }
+
+    std::string witness_;
+    std::size_t lost_ = 0;
+};
+
+// The default run stops at six steps of each removal; ./scripts/test-long
+// (HOXA_LONG=1) at every step.
+TEST_F(ForcedStop, ARemovalOfThreeComponents) { Sweep(Picked(), LongRun()); }
+
+TEST_F(ForcedStop, ASelectAllRemoval) { Sweep(EverythingWithTheBox(), LongRun()); }
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "tests/hostile/machine/selection.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "components/detection.h"
+#include "components/process_flags.h"
+#include "tests/support/removal_harness.h"
+
+namespace hostile {
+
+std::vector<std::string> DetectLikeTheSelectionPage() {
+    removal_tests::ResetComponentState();
+    components::ComponentCatalogue& catalogue = components::TheCatalogue();
+    components::ReadRegisteredModules(catalogue);
+    HWND list = CreateWindowExA(0, "LISTBOX", "", WS_POPUP | LBS_HASSTRINGS | LBS_NOTIFY, 0, 0, 300,
+                                300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    int entryCount = 0;
+    components::SelectionView view{catalogue, list, entryCount};
+    components::ScanZelkModules(view);
+    components::ScanActiveXModules(view);
+    components::ListRegisteredOnly(view);
+    components::componentsScanned = 1;
+    std::vector<std::string> items;
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        items.push_back(text);
+    }
+    DestroyWindow(list);
+    return items;
+}
+
+void PickLikeTheSelectionPage(const std::vector<std::string>& listed, const Picks& picks) {
+    components::ComponentCatalogue& catalogue = components::TheCatalogue();
+    for (const std::string& item : listed) {
+        bool picked = picks.selectAll;
+        for (int slot : picks.slots) picked = picked || catalogue[slot].displayName == item;
+        if (!picked) continue;
+        for (components::ComponentRecord& record : catalogue) {
+            if (record.displayName == item) record.selected = 1;
+        }
+    }
+    // The box only counts when every listed entry is picked: the cleanup takes
+    // the settings that all the maker's components share.
+    components::selectAllChecked = picks.selectAll && !listed.empty() ? 1 : 0;
+}
+
+std::vector<int> SelectedSlots() {
+    std::vector<int> slots;
+    for (int slot = 0; slot < components::kCatalogueSlots; ++slot) {
+        if (components::TheCatalogue()[slot].selected != 0) slots.push_back(slot);
+    }
+    return slots;
+}
+
+int ExpectedSteps(const components::ComponentCatalogue& catalogue) {
+    int steps = 0;
+    for (const components::ComponentRecord& record : catalogue) {
+        if (record.selected != 1) continue;
+        steps += record.zelkFileCount + record.activexFileCount;
+        if (record.registryOnly == 1 && !record.modulePath.empty()) ++steps;
+    }
+    return steps;
+}
+
+}  // namespace hostile

@@ -1,0 +1,102 @@
+#include "tests/hostile/markup/picture_sources.h"
+
+#include <cstdint>
+
+#include "test_resources.h"
+#include "tests/richtext/images_links/pictures.h"
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
+
+namespace hostile_markup {
+
+namespace {
+
+std::string Number(const void* handle) {
+    return std::to_string(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(handle)));
+}
+
+}  // namespace
+
+PictureSources::PictureSources() {
+    // One folder per process: the parts of the long run share a prefix.
+    folder_ = pictures::ScratchFolder("hostile-markup-" + std::to_string(GetCurrentProcessId()));
+    const std::string photo = folder_ + "\\photo.bmp";
+    const std::string strip = folder_ + "\\strip.bmp";
+    const std::string icon = folder_ + "\\badge.ico";
+    const std::string broken = folder_ + "\\broken.bmp";
+    const std::string empty = folder_ + "\\empty.ico";
+    const std::string blanks = folder_ + "\\name with blanks.bmp";
+    bool written =
+        pictures::WriteBmp(photo, 24, 12, [](int x, int) { return RGB(x * 10, 40, 200); }) &&
+        pictures::WriteBmp(strip, 48, 12, [](int x, int) { return RGB(0, x * 5, 0); }) &&
+        pictures::WriteBmp(blanks, 3, 70, [](int, int y) { return RGB(y, 0, 0); }) &&
+        pictures::WriteIco(icon, 32, RGB(0, 0, 200), 2) &&
+        testing_support::WriteFileBytes(broken, std::string("BM\x10\0\0\0", 6) + "no bitmap") &&
+        testing_support::WriteFileBytes(empty, "");
+    files_ = {photo,
+              strip,
+              icon,
+              broken,
+              empty,
+              blanks,
+              folder_,
+              folder_ + "\\missing.bmp",
+              "missing.bmp",
+              "C:\\no such folder\\x.ico",
+              "\\\\no-such-server\\share\\x.bmp",
+              std::string(300, 'x') + ".bmp",
+              folder_ + "\\\xC1\xA6\xB0\xC5.bmp",
+              ""};
+
+    pictureModulePath_ = testing_support::FixturePath("picture_module.dll");
+    pictureModule_ = win::LoadModuleFromFullPath(pictureModulePath_.c_str());
+    modules_ = {pictureModulePath_,
+                pictureModulePath_,
+                win::SystemFolder() + "\\user32.dll",
+                broken,
+                folder_ + "\\missing.dll",
+                "picture_module.dll",
+                "\\\\no-such-server\\share\\x.dll",
+                ""};
+
+    photo_ = pictures::MakeBitmap(20, 10, [](int x, int) { return RGB(200, x * 12, 0); });
+    strip_ = pictures::MakeBitmap(64, 16, [](int x, int) { return RGB(x * 4, 0, 90); });
+    tiny_ = pictures::MakeBitmap(1, 1, [](int, int) { return RGB(1, 2, 3); });
+    icon_ = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_BADGE), IMAGE_ICON, 16, 16, 0));
+    brush_ = CreateSolidBrush(RGB(9, 9, 9));
+    HBITMAP deleted = pictures::MakeBitmap(4, 4, [](int, int) { return RGB(0, 0, 0); });
+    const std::string deletedNumber = Number(deleted);
+    DeleteObject(deleted);
+    handles_ = {Number(photo_), Number(strip_), Number(tiny_), Number(icon_),
+                Number(brush_), deletedNumber,  "0",           "1",
+                "-1",           "4294967295",   "0x10"};
+
+    comctl_ = win::LoadSystemModule("comctl32.dll");
+    auto createList = win::BindProc<CreateListFn>(comctl_.Get(), "ImageList_Create");
+    auto replaceIcon = win::BindProc<ReplaceIconFn>(comctl_.Get(), "ImageList_ReplaceIcon");
+    destroyList_ = win::BindProc<DestroyListFn>(comctl_.Get(), "ImageList_Destroy");
+    if (createList && replaceIcon && destroyList_ && icon_) {
+        imageList_ = createList(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
+        if (imageList_) {
+            replaceIcon(imageList_, -1, icon_);
+            replaceIcon(imageList_, -1, icon_);
+        }
+    }
+    ready_ =
+        written && pictureModule_ && photo_ && strip_ && tiny_ && icon_ && brush_ && imageList_;
+}
+
+PictureSources::~PictureSources() {
+    if (imageList_ && destroyList_) destroyList_(imageList_);
+    if (icon_) DestroyIcon(icon_);
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(photo_), static_cast<HGDIOBJ>(strip_),
+                           static_cast<HGDIOBJ>(tiny_), static_cast<HGDIOBJ>(brush_)}) {
+        if (object) DeleteObject(object);
+    }
+    testing_support::RemoveTree(folder_);
+}
+
+void PictureSources::AddHandle(const void* handle) { handles_.push_back(Number(handle)); }
+
+}  // namespace hostile_markup

@@ -1,0 +1,159 @@
+// Closing the wizard while a slow removal runs: Cancel, Escape and the close
+// command are held back until the removal is through and then end the program;
+// the dialog manager's default command (ID 1) ends the modal run at once, and
+// the removal page's window then waits for the worker before it goes. Either
+// way the worker's thread ends before the page's window does, the removal is
+// complete, and the process ends cleanly.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "resources/resource_ids.h"
+#include "tests/program/end_to_end/desktop.h"
+#include "tests/program/end_to_end/installed_set.h"
+#include "tests/program/end_to_end/wizard_process.h"
+#include "tests/program/end_to_end/wizard_steps.h"
+#include "tests/support/removal_harness.h"
+#include "tests/support/paths.h"
+
+namespace {
+
+using e2e::Page;
+
+constexpr char kSleepMs[] = "4000";
+constexpr char kHeldBack[] = "제거는 중간에 멈출 수 없습니다. 제거가 끝나면 프로그램이 종료됩니다.";
+
+// One component whose DllUnregisterServer takes its time.
+const std::vector<installed_set::Component>& SlowSet() {
+    static const std::vector<installed_set::Component> set = {
+        {0, installed_set::Place::kZelk, "slow", "HoxaKeyboard.dll", {"Keyboard.dat"}},
+    };
+    return set;
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<bool(const e2e::WizardProcess&)> close;
+    // Held back until the worker is through (otherwise the run ends at once).
+    bool heldBack;
+};
+
+const CloseCase kCases[] = {
+    {"cancel_button",
+     [](const e2e::WizardProcess& w) { return desktop::Click(w.Button(IDCANCEL)); }, true},
+    {"escape_key", [](const e2e::WizardProcess&) { return desktop::PressKey("Escape"); }, true},
+    {"close_command",
+     [](const e2e::WizardProcess& w) {
+         return PostMessageW(w.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
+     },
+     true},
+    {"default_command",
+     [](const e2e::WizardProcess& w) {
+         return PostMessageW(w.Frame(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != FALSE;
+     },
+     false},
+};
+
+class ClosingDuringRemoval : public ::testing::TestWithParam<CloseCase> {
+protected:
+    void SetUp() override {
+        installed_set::RemoveAll();
+        witness_ = testing_support::TestFolder() + "\\e2e_closing_witness.txt";
+        removal_tests::UseWitnessFile(witness_);
+        SetEnvironmentVariableA("HOXA_FIXTURE_SLEEP_MS", kSleepMs);
+        std::string failure;
+        ASSERT_TRUE(installed_set::Install(SlowSet(), &failure)) << failure;
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("HOXA_FIXTURE_SLEEP_MS", nullptr);
+        installed_set::RemoveAll();
+        DeleteFileA(witness_.c_str());
+    }
+
+    std::string witness_;
+};
+
+TEST_P(ClosingDuringRemoval, WorkerEndsBeforeThePageAndTheRemovalIsWhole) {
+    const CloseCase& c = GetParam();
+    e2e::WizardProcess wizard;
+    ASSERT_TRUE(e2e::OpenSelectionPage(wizard));
+    std::vector<DWORD> threadsBefore = desktop::ThreadsOf(wizard.ProcessId());
+    ASSERT_TRUE(e2e::ClickEntryBox(wizard, 0));
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_NEXT)));
+
+    // The worker is inside the slow module's DllUnregisterServer.
+    ASSERT_TRUE(desktop::WaitFor([&] { return !removal_tests::WitnessLines(witness_).empty(); }))
+        << "the removal did not start";
+    HWND page = wizard.PageWindow(Page::kRemoval);
+    ASSERT_NE(page, nullptr);
+    std::vector<HANDLE> newThreads;
+    for (DWORD id : desktop::ThreadsOf(wizard.ProcessId())) {
+        if (std::find(threadsBefore.begin(), threadsBefore.end(), id) != threadsBefore.end()) {
+            continue;
+        }
+        if (HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, id))
+            newThreads.push_back(thread);
+    }
+    ASSERT_EQ(newThreads.size(), 1u) << "one worker thread, started by the removal page";
+    HANDLE worker = newThreads.front();
+    ASSERT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    if (c.heldBack)
+        desktop::Screenshot(wizard.Frame(), std::string("removal_page_during_") + c.name);
+
+    ASSERT_TRUE(c.close(wizard));
+    if (c.heldBack) {
+        HWND status = wizard.Control(Page::kRemoval, IDC_STATUS);
+        EXPECT_TRUE(desktop::WaitFor([&] { return desktop::Text(status) == kHeldBack; }, 3000))
+            << "the page says the removal goes on; status: " << desktop::Text(status);
+        EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "the worker still runs";
+        EXPECT_TRUE(IsWindowVisible(wizard.Frame())) << "the wizard stays while the removal runs";
+        EXPECT_EQ(wizard.PageOnDisplay(), Page::kRemoval);
+        if (std::string(c.name) == "cancel_button") {
+            desktop::Screenshot(wizard.Frame(), "removal_page_cancel_held_back");
+        }
+    } else {
+        EXPECT_TRUE(desktop::WaitFor([&] { return !IsWindowVisible(wizard.Frame()); }, 3000))
+            << "the default command ends the modal run at once";
+    }
+
+    // The order of the two ends, watched every few milliseconds: the page's
+    // window may go only after the worker's thread has.
+    bool workerEndedFirst = true;
+    bool finishShown = false;
+    bool pageWentWhileWorking = false;
+    desktop::WaitFor(
+        [&] {
+            finishShown = finishShown || wizard.PageWindow(Page::kFinish) != nullptr;
+            if (IsWindow(page)) return false;
+            pageWentWhileWorking = WaitForSingleObject(worker, 0) != WAIT_OBJECT_0;
+            workerEndedFirst = !pageWentWhileWorking;
+            return true;
+        },
+        30000);
+    EXPECT_FALSE(IsWindow(page)) << "the removal page's window never went";
+    EXPECT_TRUE(workerEndedFirst) << "the page's window went while the worker still ran";
+    EXPECT_FALSE(finishShown) << "closing the wizard does not lead to the finish page";
+
+    DWORD exitCode = 1234;
+    ASSERT_TRUE(wizard.WaitForExit(20000, &exitCode)) << "the program did not end";
+    EXPECT_EQ(exitCode, 0u) << "the program ended by a fault";
+    DWORD workerExit = 0;
+    GetExitCodeThread(worker, &workerExit);
+    EXPECT_EQ(workerExit, 1u) << "the worker ran to its end, it was not stopped";
+    CloseHandle(worker);
+
+    installed_set::Traces traces = installed_set::TracesOf(SlowSet().front());
+    EXPECT_TRUE(traces.AllGone()) << "the removal is whole: " << traces.Describe();
+    EXPECT_EQ(removal_tests::WitnessLines(witness_).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, ClosingDuringRemoval, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The wizard of the program run inside the test process, on a thread of its
+// own, driven as in the other end-to-end tests: here the test also sees the
+// modal run's result, the catalogue the pages marked, and, through a hook on
+// the wizard's thread, the moment the removal page's window has gone.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+#include "app/wizard_app.h"
+#include "components/catalogue.h"
+#include "components/process_flags.h"
+#include "resources/resource_ids.h"
+#include "tests/program/end_to_end/desktop.h"
+#include "tests/program/end_to_end/installed_set.h"
+#include "tests/program/end_to_end/wizard_process.h"
+#include "tests/program/end_to_end/wizard_steps.h"
+#include "tests/support/removal_harness.h"
+#include "tests/support/paths.h"
+#include "win/common_controls.h"
+
+namespace {
+
+using e2e::Page;
+
+constexpr int kStillRunning = -1000;
+
+// What the hook on the wizard's thread saw when the removal page's window had
+// handled its WM_DESTROY: whether the worker's thread had ended by then.
+std::atomic<HANDLE> g_worker{nullptr};
+std::atomic<int> g_pageDestroyed{0};
+std::atomic<int> g_workerEndedBeforePage{0};
+
+bool IsRemovalPage(HWND window) {
+    return desktop::ClassName(window) == "#32770" && GetDlgItem(window, IDC_PROGRESS) != nullptr;
+}
+
+LRESULT CALLBACK AfterWindowProcedure(int code, WPARAM wParam, LPARAM lParam) {
+    auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_DESTROY && IsRemovalPage(call->hwnd)) {
+        HANDLE worker = g_worker.load();
+        g_workerEndedBeforePage =
+            worker != nullptr && WaitForSingleObject(worker, 0) == WAIT_OBJECT_0 ? 1 : 0;
+        ++g_pageDestroyed;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The application's wizard, run modally on a thread of its own, with the
+// hook above on that thread.
+class WizardThread {
+public:
+    WizardThread()
+        : thread_([this] {
+              HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, AfterWindowProcedure, nullptr,
+                                             GetCurrentThreadId());
+              app::WizardApp application;
+              result_ = application.RunWizard();
+              if (hook != nullptr) UnhookWindowsHookEx(hook);
+              done_ = true;
+          }) {}
+
+    ~WizardThread() {
+        // A test that gave up early still ends the run, so that the thread can be joined.
+        if (!done_) {
+            wizard_.Watch(1000);
+            if (HWND frame = wizard_.Frame()) {
+                PostMessageW(frame, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+        }
+        thread_.join();
+    }
+
+    e2e::WizardProcess& Wizard() { return wizard_; }
+
+    int Result(DWORD timeoutMs = 30000) {
+        desktop::WaitFor([this] { return done_.load(); }, timeoutMs);
+        return done_ ? result_.load() : kStillRunning;
+    }
+
+private:
+    e2e::WizardProcess wizard_;
+    std::atomic<bool> done_{false};
+    std::atomic<int> result_{kStillRunning};
+    std::thread thread_;
+};
+
+class InProcessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        commonControls_ = win::LoadCommonControls(ICC_PROGRESS_CLASS);
+        removal_tests::ResetComponentState();
+        components::componentsScanned = 0;
+        g_worker = nullptr;
+        g_pageDestroyed = 0;
+        g_workerEndedBeforePage = 0;
+        installed_set::RemoveAll();
+        witness_ = testing_support::TestFolder() + "\\e2e_in_process_witness.txt";
+        removal_tests::UseWitnessFile(witness_);
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("HOXA_FIXTURE_SLEEP_MS", nullptr);
+        if (HANDLE worker = g_worker.exchange(nullptr)) CloseHandle(worker);
+        installed_set::RemoveAll();
+        DeleteFileA(witness_.c_str());
+    }
+
+    win::Module commonControls_;
+    std::string witness_;
+};
+
+HWND WaitForMessageBox(const e2e::WizardProcess& wizard) {
+    HWND box = nullptr;
+    desktop::WaitFor([&] { return (box = wizard.MessageBoxWindow()) != nullptr; });
+    return box;
+}
+
+TEST_F(InProcessRun, DecliningToCloseTheBrowserEndsWithResultZero) {
+    std::string failure;
+    ASSERT_TRUE(installed_set::Install(installed_set::DemoSet(), &failure)) << failure;
+    e2e::BrowserStandIn browser;
+    ASSERT_TRUE(browser.Start());
+    WizardThread run;
+    e2e::WizardProcess& wizard = run.Wizard();
+    ASSERT_TRUE(wizard.Watch());
+    ASSERT_TRUE(e2e::GoToSelectionPage(wizard));
+
+    // Entries as a list showing versions would hold them: " (Version :" and
+    // what follows is not part of the name; a marker at the start, or after a
+    // single character, is.
+    HWND list = e2e::CheckList(wizard);
+    for (const char* text :
+         {"Hoxa 툴바 (Version : 1.0.0.1)", "(Version : 2)Hoxa 자동 업데이트", "H(Version : 3)"}) {
+        LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), 1);
+    }
+    ASSERT_TRUE(e2e::ClickEntryBox(wizard, 0));
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_NEXT)));
+    HWND box = WaitForMessageBox(wizard);
+    ASSERT_NE(box, nullptr) << "no question about the browser";
+    ASSERT_TRUE(desktop::Click(GetDlgItem(box, IDCANCEL)));
+
+    EXPECT_EQ(run.Result(), 0) << "declining ends the wizard with 0";
+    EXPECT_EQ(components::removalFinished.load(), 0) << "the worker never started";
+    const components::ComponentCatalogue& catalogue = components::TheCatalogue();
+    for (int slot = 0; slot < components::kCatalogueSlots; ++slot) {
+        EXPECT_EQ(catalogue[slot].selected, slot == 0 || slot == 12 ? 1 : 0) << "slot " << slot;
+    }
+    EXPECT_TRUE(browser.Running());
+    for (const installed_set::Component& component : installed_set::DemoSet()) {
+        EXPECT_TRUE(installed_set::TracesOf(component).AllPresent())
+            << installed_set::DisplayName(component);
+    }
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(const e2e::WizardProcess&)> close;
+    int result;
+};
+
+class ClosingInProcess : public InProcessRun, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingInProcess, ThePageWindowGoesOnlyAfterTheWorker) {
+    const CloseCase& c = GetParam();
+    SetEnvironmentVariableA("HOXA_FIXTURE_SLEEP_MS", "3000");
+    std::string failure;
+    const std::vector<installed_set::Component> slow = {
+        {0, installed_set::Place::kZelk, "slow", "HoxaKeyboard.dll", {}}};
+    ASSERT_TRUE(installed_set::Install(slow, &failure)) << failure;
+
+    WizardThread run;
+    e2e::WizardProcess& wizard = run.Wizard();
+    ASSERT_TRUE(wizard.Watch());
+    ASSERT_TRUE(e2e::GoToSelectionPage(wizard));
+    std::vector<DWORD> threadsShown = desktop::ThreadsOf(GetCurrentProcessId());
+    ASSERT_TRUE(e2e::ClickEntryBox(wizard, 0));
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_NEXT)));
+    ASSERT_TRUE(desktop::WaitFor([&] { return !removal_tests::WitnessLines(witness_).empty(); }))
+        << "the removal did not start";
+    for (DWORD id : desktop::ThreadsOf(GetCurrentProcessId())) {
+        if (std::find(threadsShown.begin(), threadsShown.end(), id) == threadsShown.end()) {
+            ASSERT_EQ(g_worker.load(), nullptr) << "more than one new thread";
+            g_worker = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, id);
+        }
+    }
+    ASSERT_NE(g_worker.load(), nullptr) << "no worker thread";
+    ASSERT_EQ(WaitForSingleObject(g_worker.load(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    c.close(wizard);
+    EXPECT_EQ(run.Result(), c.result);
+    EXPECT_EQ(g_pageDestroyed.load(), 1);
+    EXPECT_EQ(g_workerEndedBeforePage.load(), 1)
+        << "the removal page's window went while the worker ran";
+    DWORD workerExit = 0;
+    GetExitCodeThread(g_worker.load(), &workerExit);
+    EXPECT_EQ(workerExit, 1u) << "the worker ran to its end";
+    EXPECT_TRUE(installed_set::TracesOf(slow.front()).AllGone());
+}
+
+const CloseCase kCloseCases[] = {
+    {"cancel_button", [](const e2e::WizardProcess& w) { desktop::Click(w.Button(IDCANCEL)); },
+     IDCANCEL},
+    {"close_command",
+     [](const e2e::WizardProcess& w) { PostMessageW(w.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+     IDCANCEL},
+    {"default_command",
+     [](const e2e::WizardProcess& w) {
+         PostMessageW(w.Frame(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+     },
+     IDOK},
+};
+
+INSTANTIATE_TEST_SUITE_P(Closing, ClosingInProcess, ::testing::ValuesIn(kCloseCases),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "tests/program/end_to_end/wizard_steps.h"
+
+#include <commctrl.h>
+
+#include "resources/resource_ids.h"
+#include "tests/program/end_to_end/desktop.h"
+#include "tests/support/files.h"
+#include "tests/support/paths.h"
+
+namespace e2e {
+
+namespace {
+
+// Where the check list draws an item's box: two pixels in, 13 pixels square.
+constexpr int kBoxCentre = 2 + 13 / 2;
+constexpr int kTextOffset = 60;
+
+POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
+    RECT item = desktop::ListItemRect(CheckList(wizard), index);
+    return POINT{item.left + x, (item.top + item.bottom) / 2};
+}
+
+}  // namespace
+
+::testing::AssertionResult OpenSelectionPage(WizardProcess& wizard) {
+    if (!wizard.Start()) return ::testing::AssertionFailure() << "the wizard did not come up";
+    return GoToSelectionPage(wizard);
+}
+
+::testing::AssertionResult GoToSelectionPage(WizardProcess& wizard) {
+    if (!desktop::Click(wizard.Button(IDC_NEXT))) {
+        return ::testing::AssertionFailure() << "xdotool could not click Next";
+    }
+    if (!wizard.WaitForPage(Page::kSelection)) {
+        return ::testing::AssertionFailure() << "the selection page did not come; on display: "
+                                             << PageName(wizard.PageOnDisplay());
+    }
+    // The page is on display before its hook has run: that turns Back on, or
+    // shows Finish when nothing was found.
+    if (!desktop::WaitFor([&] {
+            return ButtonEnabled(wizard, IDC_BACK) || IsWindowVisible(wizard.Button(IDC_FINISH));
+        })) {
+        return ::testing::AssertionFailure() << "the selection page did not settle; buttons: "
+                                             << desktop::Buttons(wizard.Frame());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+HWND CheckList(const WizardProcess& wizard) {
+    return wizard.Control(Page::kSelection, IDC_COMPONENT_LIST);
+}
+
+bool EntryChecked(const WizardProcess& wizard, int index) {
+    return SendMessageW(CheckList(wizard), LB_GETITEMDATA, static_cast<WPARAM>(index), 0) == 1;
+}
+
+::testing::AssertionResult ClickEntryBox(const WizardProcess& wizard, int index) {
+    bool before = EntryChecked(wizard, index);
+    if (!desktop::ClickClient(CheckList(wizard), EntryPoint(wizard, index, kBoxCentre))) {
+        return ::testing::AssertionFailure() << "xdotool could not click entry " << index;
+    }
+    if (!desktop::WaitFor([&] { return EntryChecked(wizard, index) != before; })) {
+        return ::testing::AssertionFailure()
+               << "a click on the box of entry " << index << " left its check as it was";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ClickEntryText(const WizardProcess& wizard, int index) {
+    HWND list = CheckList(wizard);
+    if (!desktop::ClickClient(list, EntryPoint(wizard, index, kTextOffset))) {
+        return ::testing::AssertionFailure() << "xdotool could not click entry " << index;
+    }
+    // The click gives the entry the caret.
+    if (!desktop::WaitFor([&] { return SendMessageW(list, LB_GETCARETINDEX, 0, 0) == index; })) {
+        return ::testing::AssertionFailure() << "entry " << index << " did not get the caret";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int EntryIndex(const WizardProcess& wizard, const std::string& text) {
+    std::vector<std::string> entries = desktop::ListItems(CheckList(wizard));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == text) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool ButtonEnabled(const WizardProcess& wizard, int id) {
+    HWND button = wizard.Button(id);
+    return button != nullptr && IsWindowEnabled(button);
+}
+
+::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected) {
+    if (desktop::WaitFor([&] { return desktop::Buttons(wizard.Frame()) == expected; }, 5000)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "buttons: " << desktop::Buttons(wizard.Frame()) << "\nexpected: " << expected;
+}
+
+bool BoxChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::vector<std::string> LogLines(const WizardProcess& wizard) {
+    return desktop::ListItems(wizard.Control(Page::kRemoval, IDC_LOG_LIST));
+}
+
+int ProgressPosition(const WizardProcess& wizard) {
+    return static_cast<int>(
+        SendMessageW(wizard.Control(Page::kRemoval, IDC_PROGRESS), PBM_GETPOS, 0, 0));
+}
+
+int ProgressUpperBound(const WizardProcess& wizard) {
+    return static_cast<int>(
+        SendMessageW(wizard.Control(Page::kRemoval, IDC_PROGRESS), PBM_GETRANGE, FALSE, 0));
+}
+
+std::string StartLine(const installed_set::Component& component) {
+    return installed_set::DisplayName(component) + "를 삭제 중입니다.";
+}
+
+std::string UnregisteredLine(const std::string& file) {
+    return file + "의 DllUnRegisterServer 성공";
+}
+
+std::string DeletedLine(const std::string& file) { return file + "의 삭제 성공"; }
+
+const installed_set::Component& DemoComponent(int slot) {
+    for (const installed_set::Component& component : installed_set::DemoSet()) {
+        if (component.slot == slot) return component;
+    }
+    static const installed_set::Component none{};
+    return none;
+}
+
+std::string SideBySide(const std::vector<std::string>& expected,
+                       const std::vector<std::string>& actual) {
+    std::string text;
+    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        std::string left = i < expected.size() ? expected[i] : "(none)";
+        std::string right = i < actual.size() ? actual[i] : "(none)";
+        text += (left == right ? "   " : "!! ") + std::to_string(i + 1) + ": expected [" + left +
+                "] got [" + right + "]\n";
+    }
+    return text;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+struct ProcessWindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<ProcessWindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || desktop::ClassName(window) != "IEFrame") return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+BrowserStandIn::~BrowserStandIn() {
+    if (process_.hProcess == nullptr) return;
+    if (Running()) {
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 10000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    DeleteFileA(log_.c_str());
+}
+
+bool BrowserStandIn::Start() {
+    log_ = testing_support::TestFolder() + "\\e2e_browser_" +
+           std::to_string(GetCurrentProcessId()) + ".log";
+    DeleteFileA(log_.c_str());
+    std::string command = "\"" + testing_support::FixturePath("browser_iexplore\\iexplore.exe") +
+                          "\" --log \"" + log_ + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
+        return false;
+    }
+    return desktop::WaitFor([this] {
+        ProcessWindowSearch search{process_.dwProcessId, nullptr};
+        EnumWindows(TakeProcessWindow, reinterpret_cast<LPARAM>(&search));
+        window_ = search.found;
+        return window_ != nullptr;
+    });
+}
+
+bool BrowserStandIn::Running() const {
+    return process_.hProcess != nullptr &&
+           WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD BrowserStandIn::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+}
+
+int BrowserStandIn::CloseMessages() const {
+    std::string text = testing_support::ReadFileBytes(log_);
+    int count = 0;
+    for (std::size_t at = text.find("close"); at != std::string::npos;
+         at = text.find("close", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace e2e
