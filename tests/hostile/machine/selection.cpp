@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "components/detection.h"
 #include "components/process_flags.h"
+#include "components/selection_picks.h"
 #include "tests/support/removal_harness.h"
 
 namespace hostile {
@@ -38,17 +37,15 @@ std::vector<std::string> DetectLikeTheSelectionPage() {
 
 void PickLikeTheSelectionPage(const std::vector<std::string>& listed, const Picks& picks) {
     components::ComponentCatalogue& catalogue = components::TheCatalogue();
+    // The box is disabled when nothing is listed; ticking it checks every entry.
+    components::selectAllChecked = picks.selectAll && !listed.empty() ? 1 : 0;
+    std::vector<components::ListedEntry> entries;
     for (const std::string& item : listed) {
         bool picked = picks.selectAll;
         for (int slot : picks.slots) picked = picked || catalogue[slot].displayName == item;
-        if (!picked) continue;
-        for (components::ComponentRecord& record : catalogue) {
-            if (record.displayName == item) record.selected = 1;
-        }
+        entries.push_back({item, picked});
     }
-    // The box only counts when every listed entry is picked: the cleanup takes
-    // the settings that all the maker's components share.
-    components::selectAllChecked = picks.selectAll && !listed.empty() ? 1 : 0;
+    components::MarkPickedComponents(catalogue, entries);
 }
 
 std::vector<int> SelectedSlots() {
@@ -57,16 +54,6 @@ std::vector<int> SelectedSlots() {
         if (components::TheCatalogue()[slot].selected != 0) slots.push_back(slot);
     }
     return slots;
-}
-
-int ExpectedSteps(const components::ComponentCatalogue& catalogue) {
-    int steps = 0;
-    for (const components::ComponentRecord& record : catalogue) {
-        if (record.selected != 1) continue;
-        steps += record.zelkFileCount + record.activexFileCount;
-        if (record.registryOnly == 1 && !record.modulePath.empty()) ++steps;
-    }
-    return steps;
 }
 
 }  // namespace hostile
