@@ -2,6 +2,7 @@
 
 #include "app/wizard_frame.h"
 #include "components/catalogue.h"
+#include "components/component_listing.h"
 #include "components/detection.h"
 #include "components/process_flags.h"
 #include "components/selection_picks.h"
@@ -59,9 +60,7 @@ void SelectionPage::OnPageShown() {
     if (components::componentsScanned == 0) {
         components::SelectionView view{components::TheCatalogue(), checkList_.Handle(),
                                        entryCount_};
-        components::ScanZelkModules(view);
-        components::ScanActiveXModules(view);
-        components::ListRegisteredOnly(view);
+        components::ListInstalledComponents(view);
         components::componentsScanned = 1;
     }
     if (entryCount_ != 0) {

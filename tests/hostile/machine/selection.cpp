@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "components/component_listing.h"
 #include "components/detection.h"
 #include "components/process_flags.h"
 #include "components/selection_picks.h"
@@ -17,9 +18,7 @@ std::vector<std::string> DetectLikeTheSelectionPage() {
                                 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     int entryCount = 0;
     components::SelectionView view{catalogue, list, entryCount};
-    components::ScanZelkModules(view);
-    components::ScanActiveXModules(view);
-    components::ListRegisteredOnly(view);
+    components::ListInstalledComponents(view);
     components::componentsScanned = 1;
     std::vector<std::string> items;
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);

@@ -11,9 +11,8 @@ namespace hostile {
 // real list box: detection as the page runs it and the user's picks, which Next
 // takes as the page does (components::MarkPickedComponents).
 
-// ReadRegisteredModules, then ScanZelkModules, ScanActiveXModules and
-// ListRegisteredOnly into a fresh list box; the catalogue is reset first. Gives
-// the list's item texts in list order.
+// ReadRegisteredModules, then ListInstalledComponents into a fresh list box;
+// the catalogue is reset first. Gives the list's item texts in list order.
 std::vector<std::string> DetectLikeTheSelectionPage();
 
 // The user's picks: the listed items whose display name is one of the slots', or
