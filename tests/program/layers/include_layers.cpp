@@ -16,8 +16,7 @@ struct Layer {
     std::vector<std::string> uses;
 };
 
-// The edges of the table in include_layers.h. The tests and benchmarks stand
-// here with no edges of their own only so that an include of them is caught.
+// The edges of the table in include_layers.h.
 const std::vector<Layer>& Layers() {
     static const std::vector<Layer> layers = {
         {"app", {"controls", "components", "resources", "win"}},
@@ -26,10 +25,14 @@ const std::vector<Layer>& Layers() {
         {"richtext", {"win"}},
         {"resources", {}},
         {"win", {}},
-        {"tests", {}},
-        {"bench", {}},
     };
     return layers;
+}
+
+// Our folders that are no layer of the program: no layer may include them.
+const std::vector<std::string>& FoldersOutsideTheProgram() {
+    static const std::vector<std::string> folders = {"tests", "bench"};
+    return folders;
 }
 
 const Layer* LayerNamed(const std::string& folder) {
@@ -37,6 +40,17 @@ const Layer* LayerNamed(const std::string& folder) {
         if (layer.folder == folder) return &layer;
     }
     return nullptr;
+}
+
+// Whether a file of `from` may include one below `folder`; true for folders
+// that are not ours.
+bool MayUse(const Layer& from, const std::string& folder) {
+    if (folder == from.folder) return true;
+    if (LayerNamed(folder) != nullptr) {
+        return std::find(from.uses.begin(), from.uses.end(), folder) != from.uses.end();
+    }
+    const std::vector<std::string>& outside = FoldersOutsideTheProgram();
+    return std::find(outside.begin(), outside.end(), folder) == outside.end();
 }
 
 std::string FirstFolder(const std::string& path) { return path.substr(0, path.find('/')); }
@@ -158,13 +172,10 @@ std::vector<std::string> CheckIncludes(const std::vector<SourceFile>& files) {
             if (!include) continue;
             std::optional<std::string> target = Resolve(*include, file.path, known);
             if (!target) continue;
-            const Layer* to = LayerNamed(FirstFolder(*target));
-            if (to == nullptr || to == from ||
-                std::find(from->uses.begin(), from->uses.end(), to->folder) != from->uses.end()) {
-                continue;
-            }
+            std::string folder = FirstFolder(*target);
+            if (MayUse(*from, folder)) continue;
             problems.push_back(file.path + ":" + std::to_string(index + 1) + ": " + from->folder +
-                               " may not use " + to->folder + " (" + *target + ")");
+                               " may not use " + folder + " (" + *target + ")");
         }
     }
     return problems;
@@ -179,8 +190,11 @@ std::vector<SourceFile> ReadProgramSources(const std::string& sourceRoot) {
 }
 
 const std::vector<std::string>& ProgramFolders() {
-    static const std::vector<std::string> folders = {"app",      "controls",  "components",
-                                                     "richtext", "resources", "win"};
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> names;
+        for (const Layer& layer : Layers()) names.push_back(layer.folder);
+        return names;
+    }();
     return folders;
 }
 

@@ -21,7 +21,8 @@ struct SourceFile {
 //   resources, win -> nothing of ours
 //
 // A file belongs to the layer of the first folder of its path, however deep it
-// lies below it. The tests and benchmarks are ours too, and no layer includes them.
+// lies below it; files outside these folders are not checked. The tests and
+// benchmarks are ours too, and no layer includes them.
 //
 // Every direct #include of the files is resolved as the compiler would: a quoted
 // path against the including file's folder when the file is one of those given,
