@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 
 namespace richtext {
 

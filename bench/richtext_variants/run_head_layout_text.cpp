@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "richtext/markup_renderer.h"
-#include "richtext/pixel_math.h"
-#include "richtext/scanner.h"
-#include "richtext/text_case.h"
+#include "richtext/markup/scanner.h"
+#include "richtext/markup/text_case.h"
+#include "richtext/renderer/markup_renderer.h"
+#include "richtext/styles/pen_limits.h"
 
 namespace richtext {
 
