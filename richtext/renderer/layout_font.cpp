@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "richtext/renderer/markup_renderer.h"
-#include "win/device_contexts.h"
 
 namespace richtext {
 
@@ -78,9 +77,10 @@ void MarkupRenderer::DrawOverline(int x, int y, int width) {
     const int thickness = pass_.style.fontWeight >= 700 ? 2 : 1;
     win::UniqueGdiObject pen(CreatePen(PS_SOLID, thickness, pass_.style.textColor));
     if (!pen) return;
-    win::SelectionScope selected(dc, pen.Get());
+    HGDIOBJ previous = SelectObject(dc, pen.Get());
     MoveToEx(dc, x, y, nullptr);
     LineTo(dc, x + width, y);
+    if (previous) SelectObject(dc, previous);
 }
 
 }  // namespace richtext
