@@ -8,6 +8,7 @@
 #include "components/selection_picks.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
+#include "win/device_contexts.h"
 
 namespace app {
 
@@ -146,9 +147,7 @@ HBRUSH SelectionPage::OnCtlColor(HDC dc, HWND control, int kind) {
 }
 
 bool SelectionPage::OnPaint() {
-    PAINTSTRUCT paint;
-    BeginPaint(Handle(), &paint);
-    EndPaint(Handle(), &paint);
+    win::PaintDc paint(Handle());
     return true;
 }
 

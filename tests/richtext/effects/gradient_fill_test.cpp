@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/canvas.h"
 
 using effects_test::Canvas;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/canvas.h"
 
 // The box blur's expected factors are computed in doubles as the library
