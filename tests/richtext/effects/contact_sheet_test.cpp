@@ -12,13 +12,14 @@
 
 #include "richtext/bitmap_effects.h"
 #include "richtext/gdi_scope.h"
-#include "tests/richtext/effects/canvas.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 #include "tests/support/paths.h"
 
-using effects_test::Canvas;
 using effects_test::MakeBitmap;
-using effects_test::PixelOf;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::PixelOf;
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "richtext/bitmap_effects.h"
-#include "tests/richtext/effects/canvas.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 
-using effects_test::Canvas;
-using effects_test::ChannelText;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::Describe;
 
 namespace {
 
@@ -45,7 +46,7 @@ void ExpectGradient(const Canvas& canvas, const RECT& rect, bool horizontal, int
         COLORREF expected = GradientAt(from, to, extent, i);
         int x = horizontal ? start + i : (rect.left + rect.right) / 2;
         int y = horizontal ? (rect.top + rect.bottom) / 2 : start + i;
-        ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected))
+        ASSERT_EQ(Describe(canvas.At(x, y)), Describe(expected))
             << what << ": pixel " << i << " of " << extent;
     }
 }
@@ -90,10 +91,10 @@ TEST(Gradient, ThirtyTwoPixelsShowOnlyTheOddBandsAndEndShortOfTheTarget) {
     BitmapEffects effects;
     effects.DrawGradient(canvas.Dc(), RECT{0, 0, 32, 4}, kFrom, kTo, true);
     // Band 2m + 1 is the only band of column m with an extent.
-    EXPECT_EQ(ChannelText(canvas.At(0, 1)), ChannelText(BandColour(kFrom, kTo, 1)));
-    EXPECT_EQ(ChannelText(canvas.At(10, 1)), ChannelText(BandColour(kFrom, kTo, 21)));
+    EXPECT_EQ(Describe(canvas.At(0, 1)), Describe(BandColour(kFrom, kTo, 1)));
+    EXPECT_EQ(Describe(canvas.At(10, 1)), Describe(BandColour(kFrom, kTo, 21)));
     COLORREF last = RGB((0 + 63 * 255) / 64, (100 + 63 * 50) / 64, (255 + 63 * 0) / 64);
-    EXPECT_EQ(ChannelText(canvas.At(31, 1)), ChannelText(last));
+    EXPECT_EQ(Describe(canvas.At(31, 1)), Describe(last));
     EXPECT_NE(canvas.At(31, 1), kTo);
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/richtext/images_links/pictures.h"
 #include "richtext/markup_renderer.h"
-#include "test_resources.h"
+#include "tests/fixtures/images_links/test_resources.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
+#include "tests/support/pictures.h"
 #include "win/module.h"
 
 namespace {
@@ -35,7 +35,7 @@ protected:
         renderer.DrawBackgroundImage(canvas.Dc(), 5, 5, 25, 15, picture);
     }
 
-    pictures::Canvas canvas;
+    testing_support::Canvas canvas;
     std::string folder;
     std::string tilePath;
     richtext::MarkupRenderer renderer;

@@ -7,7 +7,7 @@
 
 #include "probe_window.h"
 #include "richtext/hot_areas.h"
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/support/layout_fixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
     }
 
     void Redraw() {
-        canvas.Clear(layout_testing::kWhite);
+        canvas.Fill(testing_support::kWhite);
         renderer.Draw(canvas.Dc(), rect);
     }
 
@@ -57,7 +57,7 @@ protected:
     int CountIn(const RECT& r, COLORREF colour) const {
         int count = 0;
         for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) count += canvas.Pixel(x, y) == colour;
+            for (int x = r.left; x < r.right; ++x) count += canvas.At(x, y) == colour;
         }
         return count;
     }
