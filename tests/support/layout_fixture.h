@@ -13,6 +13,8 @@
 namespace layout_testing {
 
 using testing_support::Canvas;
+using testing_support::Describe;
+using testing_support::IsEmpty;
 using testing_support::kWhite;
 
 // Face and size of the body text in most tests. The Korean fonts report a break

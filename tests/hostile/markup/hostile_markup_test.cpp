@@ -378,7 +378,7 @@ private:
             Rect(2000000000, 2000000000, 2000000000 + cx, 2000000000 + cy),
         };
         auto draw = [&](const RECT& rect, const std::string& what) {
-            Pass(before, what + " into " + layout_testing::Describe(rect),
+            Pass(before, what + " into " + testing_support::Describe(rect),
                  [&] { renderer.Draw(dc, rect); });
         };
         draw(measured, "Draw");

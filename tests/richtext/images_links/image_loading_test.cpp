@@ -6,6 +6,7 @@
 
 #include "richtext/image_loading.h"
 #include "tests/fixtures/images_links/test_resources.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/image_list.h"
 #include "tests/support/paths.h"

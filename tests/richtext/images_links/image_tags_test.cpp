@@ -101,8 +101,8 @@ TEST_F(ImageTags, BitmapPixelsWithAndWithoutTheKey) {
     EXPECT_EQ(At(15, 15), kBlue);
     EXPECT_EQ(At(21, 15), kWhite);
     const RECT drawn = canvas.BoundsOfAllBut(kWhite);
-    EXPECT_EQ(drawn.right, 20) << layout_testing::Describe(drawn);
-    EXPECT_EQ(drawn.bottom, 20) << layout_testing::Describe(drawn);
+    EXPECT_EQ(drawn.right, 20) << testing_support::Describe(drawn);
+    EXPECT_EQ(drawn.bottom, 20) << testing_support::Describe(drawn);
 }
 
 TEST_F(ImageTags, AShadowIsDrawnBesideThePicture) {

@@ -11,6 +11,7 @@
 
 #include "richtext/link_opening.h"
 #include "richtext/markup_renderer.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/pictures.h"

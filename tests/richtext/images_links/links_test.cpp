@@ -89,7 +89,7 @@ TEST_F(Links, PiecesOfOneLinkShareItsIndex) {
     for (const richtext::HotArea& area : renderer.HotAreas()) {
         EXPECT_EQ(area.linkKind, area.linkIndex == 0 ? 1 : 2);
         // The link colour was drawn inside every area.
-        EXPECT_GT(CountIn(area.rect, kLinkColour), 0) << layout_testing::Describe(area.rect);
+        EXPECT_GT(CountIn(area.rect, kLinkColour), 0) << testing_support::Describe(area.rect);
     }
     EXPECT_EQ(renderer.HotAreas()[0].target, "C:\\no such folder\\doc.htm");
     EXPECT_EQ(AreasOf(1).size(), 1u);
@@ -133,8 +133,8 @@ TEST_F(Links, EveryPieceOfTheHoveredLinkIsDrawnWithTheHoverRule) {
     ASSERT_EQ(renderer.HoverLinkIndex(), 0);
     Redraw();
     for (const RECT& r : AreasOf(0)) {
-        EXPECT_GT(CountIn(r, kHoverColour), 0) << layout_testing::Describe(r);
-        EXPECT_EQ(CountIn(r, kLinkColour), 0) << layout_testing::Describe(r);
+        EXPECT_GT(CountIn(r, kHoverColour), 0) << testing_support::Describe(r);
+        EXPECT_EQ(CountIn(r, kLinkColour), 0) << testing_support::Describe(r);
     }
     for (int other : {1, 2}) {
         const RECT r = AreasOf(other).front();

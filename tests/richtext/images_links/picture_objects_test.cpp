@@ -10,6 +10,7 @@
 
 #include "richtext/markup_renderer.h"
 #include "tests/fixtures/images_links/test_resources.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/gdi_objects.h"
 #include "tests/support/image_list.h"

@@ -18,6 +18,7 @@
 namespace layout_testing {
 namespace {
 
+using testing_support::Canvas;
 using testing_support::Describe;
 using testing_support::MarkupGenerator;
 

@@ -87,7 +87,7 @@ TEST(TableContactSheet, SamplesDrawInsideTheirPlaces) {
         // coordinates: one pixel is kept free for them.
         renderer.Draw(alone.Dc(), RECT{0, 0, alone.Width() - 1, size.cy});
         const RECT ink = alone.BoundsOfAllBut(kWhite);
-        EXPECT_FALSE(layout_testing::IsEmpty(ink)) << kSamples[i].title;
+        EXPECT_FALSE(testing_support::IsEmpty(ink)) << kSamples[i].title;
         EXPECT_LE(ink.bottom, size.cy) << kSamples[i].title;
         BitBlt(sheet.Dc(), x, y + kTitleHeight, alone.Width(), alone.Height(), alone.Dc(), 0, 0,
                SRCCOPY);

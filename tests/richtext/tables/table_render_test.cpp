@@ -45,7 +45,7 @@ TEST_F(TableRender, BorderOneIsRaisedAndItsCellSunk) {
     EXPECT_EQ(canvas.At(midX, cellBottom), kRed) << "cell bottom";
 
     const RECT ink = canvas.BoundsOf(kBlack);
-    ASSERT_FALSE(layout_testing::IsEmpty(ink)) << "the text is drawn";
+    ASSERT_FALSE(testing_support::IsEmpty(ink)) << "the text is drawn";
     EXPECT_GE(ink.left, cellLeft + 3);
     EXPECT_GE(ink.top, cellTop + 3);
     EXPECT_LE(ink.right, cellRight - 3 + 1);
@@ -227,7 +227,7 @@ TEST_F(TableRender, TwoByTwoSpanPushesTheNextRowsCellToTheThirdColumn) {
     const std::vector<int>& w = Record().columnWidths;
     const int thirdLeft = rect.left + w[0] + 1 + w[1] + 1;
     const RECT red = canvas.BoundsOf(kRed);
-    ASSERT_FALSE(layout_testing::IsEmpty(red));
+    ASSERT_FALSE(testing_support::IsEmpty(red));
     EXPECT_GE(red.left, thirdLeft);
     EXPECT_LE(red.right, thirdLeft + w[2]);
     EXPECT_GE(red.top, rect.top + Record().rowHeights[0] + 1) << "in the second row";
