@@ -1,6 +1,8 @@
 #include "tests/richtext/effects/effect_inputs.h"
 
-#include "richtext/gdi_scope.h"
+#include <vector>
+
+#include "tests/support/canvas.h"
 
 namespace effects_test {
 
@@ -12,6 +14,27 @@ HBITMAP MakeBitmap(int width, int height, const std::function<std::uint32_t(int,
         for (int x = 0; x < width; ++x) row[x] = pixel(x, y);
     }
     return dib.Release();
+}
+
+richtext::UniqueIcon MakeIcon(int size, const std::function<bool(int, int)>& inside,
+                              const std::function<COLORREF(int, int)>& colour) {
+    win::UniqueGdiObject colours(MakeBitmap(size, size, [&](int x, int y) {
+        return inside(x, y) ? testing_support::PixelOf(colour(x, y)) : 0u;
+    }));
+    // The mask: 1 where transparent; its rows are padded to 16 bits.
+    const int stride = (size + 15) / 16 * 2;
+    std::vector<BYTE> rows(static_cast<std::size_t>(stride) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (!inside(x, y)) rows[y * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+        }
+    }
+    win::UniqueGdiObject mask(CreateBitmap(size, size, 1, 1, rows.data()));
+    ICONINFO info = {};
+    info.fIcon = TRUE;
+    info.hbmMask = static_cast<HBITMAP>(mask.Get());
+    info.hbmColor = static_cast<HBITMAP>(colours.Get());
+    return richtext::UniqueIcon(CreateIconIndirect(&info));
 }
 
 }  // namespace effects_test

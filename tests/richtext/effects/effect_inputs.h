@@ -6,11 +6,18 @@
 #include <functional>
 #include <vector>
 
+#include "richtext/gdi_scope.h"
+
 namespace effects_test {
 
 // A 32-bit bitmap with alpha (the caller deletes it), as the effects get their
 // pictures, whose pixel (x, y), y from the top, is pixel(x, y) as 0xAARRGGBB.
 HBITMAP MakeBitmap(int width, int height, const std::function<std::uint32_t(int, int)>& pixel);
+
+// A square icon of side size: colour(x, y) where inside(x, y), transparent
+// elsewhere.
+richtext::UniqueIcon MakeIcon(int size, const std::function<bool(int, int)>& inside,
+                              const std::function<COLORREF(int, int)>& colour);
 
 // Hands out the given values in turn, then `rest` for ever.
 struct ScriptedRandom {

@@ -15,6 +15,7 @@
 #include "tests/support/canvas.h"
 
 using effects_test::MakeBitmap;
+using effects_test::MakeIcon;
 using richtext::BitmapEffects;
 using testing_support::Canvas;
 using testing_support::Describe;
@@ -274,17 +275,8 @@ TEST(DrawImageListFrame, DrawsTheFrameCountedRowByRowFromTheTopLeft) {
 
 // A 16 x 16 icon: transparent on the left half, red on the right half.
 richtext::UniqueIcon HalfRedIcon() {
-    win::UniqueGdiObject colour(
-        MakeBitmap(16, 16, [](int x, int) { return x < 8 ? 0u : PixelOf(RGB(220, 20, 20)); }));
-    // The mask: 1 (transparent) on the left half; rows are padded to 16 bits.
-    WORD rows[16];
-    for (WORD& row : rows) row = 0x00FF;  // first byte: columns 0 .. 7
-    win::UniqueGdiObject mask(CreateBitmap(16, 16, 1, 1, rows));
-    ICONINFO info = {};
-    info.fIcon = TRUE;
-    info.hbmMask = static_cast<HBITMAP>(mask.Get());
-    info.hbmColor = static_cast<HBITMAP>(colour.Get());
-    return richtext::UniqueIcon(CreateIconIndirect(&info));
+    return MakeIcon(
+        16, [](int x, int) { return x >= 8; }, [](int, int) { return RGB(220, 20, 20); });
 }
 
 TEST(DrawIconImage, DrawsThroughTheIconsMask) {
