@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "probe_window.h"
 #include "richtext/hot_areas.h"
 #include "tests/support/layout_fixture.h"
+#include "tests/support/message_recorder.h"
 
 namespace {
 
 using layout_testing::FontProbe;
-using pictures::ProbeWindow;
+using testing_support::MessageRecorder;
 
 constexpr UINT kHoverMessage = 0x8064;
 constexpr UINT kLinkTextMessage = WM_APP + 5;
@@ -64,7 +64,7 @@ protected:
 
     std::vector<WPARAM> HoverReports() const {
         std::vector<WPARAM> reports;
-        for (const ProbeWindow::Received& r : probe.Messages()) {
+        for (const MessageRecorder::Received& r : probe.Messages()) {
             if (r.message == kHoverMessage) {
                 reports.push_back(r.wParam);
                 EXPECT_EQ(r.lParam, 77);
@@ -73,7 +73,7 @@ protected:
         return reports;
     }
 
-    ProbeWindow probe;
+    MessageRecorder probe;
     RECT rect{};
 };
 
@@ -193,7 +193,7 @@ TEST_F(Links, HotAreasStayBoundedWhenTheHostDrawsWithoutMeasuring) {
     const std::size_t onePass = renderer.HotAreas().size();
     ASSERT_GT(onePass, 0u);
     // The host draws again whenever the hover changes, as the label does.
-    probe.onMessage = [this](const ProbeWindow::Received& r) {
+    probe.onMessage = [this](const MessageRecorder::Received& r) {
         if (r.message == kHoverMessage) Redraw();
     };
     const POINT points[] = {Centre(AreasOf(0).front()), Centre(AreasOf(1).front()),
