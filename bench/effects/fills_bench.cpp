@@ -15,7 +15,7 @@
 
 #include "bench/support/bench_sampler.h"
 #include "bench/support/bench_support.h"
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/support/canvas.h"
 
 namespace {

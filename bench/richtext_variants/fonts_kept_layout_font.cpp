@@ -3,13 +3,13 @@
 // Here a font once made is kept with its metrics for as long as the process
 // runs, and a tag that leaves the font as it was selects nothing. The layout
 // and the drawing stay the same; the bench prints a checksum of the pixels to
-// show it. Everything else is as in richtext/layout_font.cpp.
+// show it. Everything else is as in richtext/renderer/layout_font.cpp.
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 
 namespace richtext {
 

@@ -2,15 +2,15 @@
 // line measures the whole rest of its run first. Here a run is measured only as
 // far as needed to know whether it fits the space left. Lines, widths and the
 // drawing stay the same; the bench prints a checksum of the pixels to show it.
-// Everything else is as in richtext/layout_text.cpp.
+// Everything else is as in richtext/renderer/layout_text.cpp.
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "richtext/markup_renderer.h"
-#include "richtext/pixel_math.h"
-#include "richtext/scanner.h"
-#include "richtext/text_case.h"
+#include "richtext/markup/scanner.h"
+#include "richtext/markup/text_case.h"
+#include "richtext/renderer/markup_renderer.h"
+#include "richtext/styles/pen_limits.h"
 
 namespace richtext {
 

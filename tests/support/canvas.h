@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "win/device_contexts.h"
 #include "win/unique_handle.h"
 
 namespace testing_support {
@@ -73,12 +74,7 @@ private:
     int width_;
     int height_;
     win::UniqueGdiObject bitmap_;
-    struct DcTraits {
-        using Handle = HDC;
-        static Handle Invalid() { return nullptr; }
-        static void Close(Handle dc) { DeleteDC(dc); }
-    };
-    win::Unique<DcTraits> dc_;
+    win::MemoryDc dc_;
     HGDIOBJ previous_ = nullptr;
     std::uint32_t* pixels_ = nullptr;
 };

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/support/canvas.h"
 #include "tests/support/font_probe.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/markup_generator.h"
 
-#include "richtext/style_sheet.h"
+#include "richtext/styles/style_sheet.h"
 
 namespace testing_support {
 

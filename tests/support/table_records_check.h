@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/table_records.h"
+#include "richtext/tables/table_records.h"
 
 namespace testing_support {
 

@@ -10,8 +10,9 @@
 #include <set>
 #include <string>
 
-#include "richtext/bitmap_effects.h"
-#include "richtext/gdi_scope.h"
+#include "richtext/effects/bitmap_effects.h"
+#include "win/device_contexts.h"
+#include "win/unique_handle.h"
 #include "tests/richtext/effects/effect_inputs.h"
 #include "tests/support/canvas.h"
 #include "tests/support/paths.h"
@@ -35,7 +36,7 @@ const char* const kFillNames[] = {
 void Label(HDC dc, int x, int y, const std::string& text) {
     win::UniqueGdiObject font(CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                           DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
-    richtext::SelectionScope selected(dc, font.Get());
+    win::SelectionScope selected(dc, font.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
@@ -72,7 +73,7 @@ HBITMAP AlphaBall() {
 }
 
 // A 32 x 32 icon: a green diamond inside a transparent square.
-richtext::UniqueIcon Diamond() {
+win::UniqueIcon Diamond() {
     return MakeIcon(
         32, [](int x, int y) { return std::abs(x - 15.5) + std::abs(y - 15.5) < 15; },
         [](int, int y) { return RGB(20, 160 + y * 2, 60); });
@@ -162,7 +163,7 @@ TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {
     Label(dc, 206, secondRow, "stretched");
     effects.DrawBitmap(dc, 206, secondRow + 18, 80, 64, b, true, kKey, 0, false, 0, 0, 7, 7, 0);
 
-    richtext::UniqueIcon diamond = Diamond();
+    win::UniqueIcon diamond = Diamond();
     ASSERT_TRUE(diamond);
     Label(dc, 304, secondRow, "icon");
     effects.DrawIconImage(dc, 314, secondRow + 30, 32, 32, diamond.Get(), 0, false, 0, 0, 7, 7, 0);
@@ -186,7 +187,7 @@ TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {
     }
     Label(dc, 770, secondRow, "tiled");
     {
-        richtext::BitmapCanvas ballDc(dc, b);
+        win::BitmapCanvas ballDc(dc, b);
         ASSERT_TRUE(ballDc);
         effects.TileBitmap(dc, 770, secondRow + 18, 220, 80, ballDc.Dc(), 0, 0, 48, 48);
     }

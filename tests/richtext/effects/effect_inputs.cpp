@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "tests/support/canvas.h"
+#include "win/dib_section.h"
 
 namespace effects_test {
 
 HBITMAP MakeBitmap(int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
-    richtext::Dib32 dib = richtext::Dib32::Create(width, height);
+    win::Dib32 dib = win::Dib32::Create(width, height);
     if (!dib) return nullptr;
     for (int y = 0; y < height; ++y) {
         std::uint32_t* row = dib.Pixels() + static_cast<std::size_t>(height - 1 - y) * width;
@@ -16,8 +17,8 @@ HBITMAP MakeBitmap(int width, int height, const std::function<std::uint32_t(int,
     return dib.Release();
 }
 
-richtext::UniqueIcon MakeIcon(int size, const std::function<bool(int, int)>& inside,
-                              const std::function<COLORREF(int, int)>& colour) {
+win::UniqueIcon MakeIcon(int size, const std::function<bool(int, int)>& inside,
+                         const std::function<COLORREF(int, int)>& colour) {
     win::UniqueGdiObject colours(MakeBitmap(size, size, [&](int x, int y) {
         return inside(x, y) ? testing_support::PixelOf(colour(x, y)) : 0u;
     }));
@@ -34,7 +35,7 @@ richtext::UniqueIcon MakeIcon(int size, const std::function<bool(int, int)>& ins
     info.fIcon = TRUE;
     info.hbmMask = static_cast<HBITMAP>(mask.Get());
     info.hbmColor = static_cast<HBITMAP>(colours.Get());
-    return richtext::UniqueIcon(CreateIconIndirect(&info));
+    return win::UniqueIcon(CreateIconIndirect(&info));
 }
 
 }  // namespace effects_test

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "richtext/gdi_scope.h"
+#include "win/unique_handle.h"
 
 namespace effects_test {
 
@@ -16,8 +16,8 @@ HBITMAP MakeBitmap(int width, int height, const std::function<std::uint32_t(int,
 
 // A square icon of side size: colour(x, y) where inside(x, y), transparent
 // elsewhere.
-richtext::UniqueIcon MakeIcon(int size, const std::function<bool(int, int)>& inside,
-                              const std::function<COLORREF(int, int)>& colour);
+win::UniqueIcon MakeIcon(int size, const std::function<bool(int, int)>& inside,
+                         const std::function<COLORREF(int, int)>& colour);
 
 // Hands out the given values in turn, then `rest` for ever.
 struct ScriptedRandom {

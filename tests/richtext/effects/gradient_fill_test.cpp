@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/effect_inputs.h"
 #include "tests/support/canvas.h"
 

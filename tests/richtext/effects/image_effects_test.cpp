@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "richtext/bitmap_effects.h"
-#include "richtext/gdi_scope.h"
-#include "richtext/pixel_helpers.h"
+#include "richtext/effects/bitmap_effects.h"
+#include "win/unique_handle.h"
+#include "richtext/effects/pixel_helpers.h"
 #include "tests/richtext/effects/effect_inputs.h"
 #include "tests/support/canvas.h"
 
@@ -274,13 +274,13 @@ TEST(DrawImageListFrame, DrawsTheFrameCountedRowByRowFromTheTopLeft) {
 }
 
 // A 16 x 16 icon: transparent on the left half, red on the right half.
-richtext::UniqueIcon HalfRedIcon() {
+win::UniqueIcon HalfRedIcon() {
     return MakeIcon(
         16, [](int x, int) { return x >= 8; }, [](int, int) { return RGB(220, 20, 20); });
 }
 
 TEST(DrawIconImage, DrawsThroughTheIconsMask) {
-    richtext::UniqueIcon icon = HalfRedIcon();
+    win::UniqueIcon icon = HalfRedIcon();
     ASSERT_TRUE(icon);
     BitmapEffects effects;
     SIZE size;
@@ -309,9 +309,9 @@ TEST(DrawIconImage, DrawsThroughTheIconsMask) {
 }
 
 TEST(DrawIconImage, StretchesAnIconOfAnotherSize) {
-    richtext::UniqueIcon icon = HalfRedIcon();
+    win::UniqueIcon icon = HalfRedIcon();
     BitmapEffects effects;
-    richtext::UniqueIcon big(effects.StretchIcon(icon.Get(), 32, 24));
+    win::UniqueIcon big(effects.StretchIcon(icon.Get(), 32, 24));
     ASSERT_TRUE(big);
     SIZE size;
     effects.GetIconSize(big.Get(), size);

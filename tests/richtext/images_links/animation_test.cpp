@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/animation.h"
+#include "richtext/renderer/layout_records.h"
 #include "tests/support/files.h"
 #include "tests/support/layout_fixture.h"
 #include "tests/support/pictures.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/fixtures/images_links/test_resources.h"
 #include "tests/support/canvas.h"
 #include "tests/support/files.h"

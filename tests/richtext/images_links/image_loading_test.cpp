@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "richtext/image_loading.h"
+#include "richtext/images/image_loading.h"
 #include "tests/fixtures/images_links/test_resources.h"
 #include "tests/support/canvas.h"
 #include "tests/support/files.h"

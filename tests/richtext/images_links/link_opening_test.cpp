@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/link_opening.h"
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/link_opening.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/hot_areas.h"
+#include "richtext/renderer/layout_records.h"
 #include "tests/support/layout_fixture.h"
 #include "tests/support/message_recorder.h"
 

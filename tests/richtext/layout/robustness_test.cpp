@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/support/canvas.h"
 #include "tests/support/device_context_state.h"
 #include "tests/support/gdi_objects.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "richtext/style_values.h"
+#include "richtext/styles/style_values.h"
 #include "tests/support/canvas.h"
 #include "win/unique_handle.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fake_table_host.h"
-#include "richtext/table_layout.h"
-#include "richtext/table_scan.h"
+#include "richtext/tables/table_layout.h"
+#include "richtext/tables/table_scan.h"
 #include "tests/support/markup_generator.h"
 #include "tests/support/table_records_check.h"
 
