@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/controls/desktop.h"
-#include "tests/controls/label_page.h"
-#include "tests/controls/test_page.h"
 #include "tests/controls/window_pixels.h"
+#include "tests/support/desktop.h"
+#include "tests/support/label_page.h"
+#include "tests/support/test_page.h"
 
 namespace label_testing {
 
@@ -22,7 +22,7 @@ protected:
 
     HWND Window(int id) const { return page.ItemWindow(id); }
     static Pixels Capture(HWND window) {
-        PumpMessages(30);
+        desktop::PumpMessages(30);
         return Pixels::OfWindow(window);
     }
     static void Fill(HWND window, COLORREF colour) {

@@ -87,6 +87,23 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
     return result;
 }
 
+namespace {
+
+std::string Recoded(const std::string& text, UINT from, UINT to) {
+    int wideLength = MultiByteToWideChar(from, 0, text.c_str(), -1, nullptr, 0);
+    if (wideLength <= 0) return std::string();
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(from, 0, text.c_str(), -1, wide.data(), wideLength);
+    int length = WideCharToMultiByte(to, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string();
+    std::string recoded(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(to, 0, wide.c_str(), -1, recoded.data(), length, nullptr, nullptr);
+    recoded.resize(static_cast<std::size_t>(length) - 1);
+    return recoded;
+}
+
+}  // namespace
+
 CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs) {
     static std::atomic<int> runs{0};
     char temp[MAX_PATH];
@@ -101,10 +118,12 @@ CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs) {
     if (outputUnix.empty() || codeUnix.empty()) return CommandResult();
 
     // The exit code file appears whole (mv), and only once the command is done.
-    std::string script = command + " >'" + outputUnix + "' 2>&1; echo $? >'" + codeUnix +
+    // The braces send what every part of the command prints to the output file.
+    std::string script = "{ " + command + "; } >'" + outputUnix + "' 2>&1; echo $? >'" + codeUnix +
                          ".part'; mv '" + codeUnix + ".part' '" + codeUnix + "'";
     std::string quoted;
-    for (char c : script) {
+    // The ANSI command line is in the code page; Wine hands it to the shell in UTF-8.
+    for (char c : Recoded(script, CP_UTF8, CP_ACP)) {
         if (c == '"') quoted += '\\';
         quoted += c;
     }

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "resources/resource_ids.h"
-#include "tests/program/end_to_end/desktop.h"
+#include "tests/support/desktop.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 
@@ -41,7 +41,7 @@ POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
             return ButtonEnabled(wizard, IDC_BACK) || IsWindowVisible(wizard.Button(IDC_FINISH));
         })) {
         return ::testing::AssertionFailure() << "the selection page did not settle; buttons: "
-                                             << desktop::Buttons(wizard.Frame());
+                                             << wizard_windows::Buttons(wizard.Frame());
     }
     return ::testing::AssertionSuccess();
 }
@@ -92,11 +92,12 @@ bool ButtonEnabled(const WizardProcess& wizard, int id) {
 }
 
 ::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected) {
-    if (desktop::WaitFor([&] { return desktop::Buttons(wizard.Frame()) == expected; }, 5000)) {
+    if (desktop::WaitFor([&] { return wizard_windows::Buttons(wizard.Frame()) == expected; },
+                         5000)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "buttons: " << desktop::Buttons(wizard.Frame()) << "\nexpected: " << expected;
+           << "buttons: " << wizard_windows::Buttons(wizard.Frame()) << "\nexpected: " << expected;
 }
 
 bool BoxChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -168,13 +169,7 @@ BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM parameter) {
 }  // namespace
 
 BrowserStandIn::~BrowserStandIn() {
-    if (process_.hProcess == nullptr) return;
-    if (Running()) {
-        TerminateProcess(process_.hProcess, 0);
-        WaitForSingleObject(process_.hProcess, 10000);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
+    process_.reset();
     DeleteFileA(log_.c_str());
 }
 
@@ -182,31 +177,21 @@ bool BrowserStandIn::Start() {
     log_ = testing_support::TestFolder() + "\\e2e_browser_" +
            std::to_string(GetCurrentProcessId()) + ".log";
     DeleteFileA(log_.c_str());
-    std::string command = "\"" + testing_support::FixturePath("browser_iexplore\\iexplore.exe") +
-                          "\" --log \"" + log_ + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process_)) {
-        return false;
-    }
+    process_ = std::make_unique<testing_support::LaunchedProcess>(testing_support::CommandLineOf(
+        testing_support::FixturePath("browser_iexplore\\iexplore.exe"), "--log \"" + log_ + "\""));
+    if (!process_->Started()) return false;
     return desktop::WaitFor([this] {
-        ProcessWindowSearch search{process_.dwProcessId, nullptr};
+        ProcessWindowSearch search{process_->Id(), nullptr};
         EnumWindows(TakeProcessWindow, reinterpret_cast<LPARAM>(&search));
         window_ = search.found;
         return window_ != nullptr;
     });
 }
 
-bool BrowserStandIn::Running() const {
-    return process_.hProcess != nullptr &&
-           WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
-}
+bool BrowserStandIn::Running() const { return process_ != nullptr && process_->Running(); }
 
 DWORD BrowserStandIn::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return code;
+    return process_ != nullptr ? process_->ExitCode() : STILL_ACTIVE;
 }
 
 int BrowserStandIn::CloseMessages() const {
