@@ -122,26 +122,15 @@ bool PressKey(const std::string& key) {
 namespace {
 
 struct WindowSearch {
-    DWORD id;
-    bool byProcess;
-    bool visibleOnly;
+    const std::function<bool(HWND)>& accept;
     HWND found;
 };
 
 BOOL CALLBACK TakeWindow(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD processId = 0;
-    DWORD threadId = GetWindowThreadProcessId(window, &processId);
-    if ((search->byProcess ? processId : threadId) != search->id) return TRUE;
-    if (search->visibleOnly && !IsWindowVisible(window)) return TRUE;
+    if (!search->accept(window)) return TRUE;
     search->found = window;
     return FALSE;
-}
-
-HWND FindTopLevel(DWORD id, bool byProcess, bool visibleOnly) {
-    WindowSearch search{id, byProcess, visibleOnly, nullptr};
-    EnumWindows(TakeWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 std::string ToCodePage(const std::wstring& text) {
@@ -155,9 +144,29 @@ std::string ToCodePage(const std::wstring& text) {
 
 }  // namespace
 
-HWND TopLevelWindowOfThread(DWORD threadId) { return FindTopLevel(threadId, false, true); }
+HWND FindTopLevelWindow(const std::function<bool(HWND)>& accept) {
+    WindowSearch search{accept, nullptr};
+    EnumWindows(TakeWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
-HWND TopLevelWindowOfProcess(DWORD processId) { return FindTopLevel(processId, true, true); }
+DWORD ProcessOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+HWND TopLevelWindowOfThread(DWORD threadId) {
+    return FindTopLevelWindow([threadId](HWND window) {
+        return GetWindowThreadProcessId(window, nullptr) == threadId && IsWindowVisible(window);
+    });
+}
+
+HWND TopLevelWindowOfProcess(DWORD processId) {
+    return FindTopLevelWindow([processId](HWND window) {
+        return ProcessOf(window) == processId && IsWindowVisible(window);
+    });
+}
 
 HWND WaitForTopLevelWindowOfProcess(DWORD processId, DWORD timeoutMs) {
     HWND window = nullptr;
@@ -165,7 +174,10 @@ HWND WaitForTopLevelWindowOfProcess(DWORD processId, DWORD timeoutMs) {
     return window;
 }
 
-bool ProcessHasWindows(DWORD processId) { return FindTopLevel(processId, true, false) != nullptr; }
+bool ProcessHasWindows(DWORD processId) {
+    return FindTopLevelWindow(
+               [processId](HWND window) { return ProcessOf(window) == processId; }) != nullptr;
+}
 
 std::vector<DWORD> ThreadsOf(DWORD processId) {
     std::vector<DWORD> threads;

@@ -39,6 +39,10 @@ bool ClickAt(POINT screen);
 // window that has the keyboard in the X window under the pointer.
 bool PressKey(const std::string& key);
 
+// The first top-level window that the test accepts; null when none is.
+HWND FindTopLevelWindow(const std::function<bool(HWND)>& accept);
+// The process a window belongs to.
+DWORD ProcessOf(HWND window);
 // The first visible top-level window of a thread or a process; null when none.
 HWND TopLevelWindowOfThread(DWORD threadId);
 HWND TopLevelWindowOfProcess(DWORD processId);

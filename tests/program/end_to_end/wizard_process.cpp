@@ -8,29 +8,12 @@ namespace e2e {
 
 namespace {
 
-struct Search {
-    DWORD processId;
-    HWND exclude;
-    bool wantFrame;
-    HWND found;
-};
-
-BOOL CALLBACK TakeDialog(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<Search*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId != search->processId || window == search->exclude) return TRUE;
-    if (!IsWindowVisible(window) || !wizard_windows::IsDialogWindow(window)) return TRUE;
-    bool isFrame = GetDlgItem(window, IDC_PAGE_AREA) != nullptr;
-    if (isFrame != search->wantFrame) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 HWND FindDialog(DWORD processId, bool wantFrame, HWND exclude) {
-    Search search{processId, exclude, wantFrame, nullptr};
-    EnumWindows(TakeDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return desktop::FindTopLevelWindow([&](HWND window) {
+        return desktop::ProcessOf(window) == processId && window != exclude &&
+               IsWindowVisible(window) && wizard_windows::IsDialogWindow(window) &&
+               (GetDlgItem(window, IDC_PAGE_AREA) != nullptr) == wantFrame;
+    });
 }
 
 }  // namespace

@@ -150,24 +150,6 @@ std::string SideBySide(const std::vector<std::string>& expected,
 
 namespace e2e {
 
-namespace {
-
-struct ProcessWindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<ProcessWindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || desktop::ClassName(window) != "IEFrame") return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-}  // namespace
-
 BrowserStandIn::~BrowserStandIn() {
     process_.reset();
     DeleteFileA(log_.c_str());
@@ -180,10 +162,12 @@ bool BrowserStandIn::Start() {
     process_ = std::make_unique<testing_support::LaunchedProcess>(testing_support::CommandLineOf(
         testing_support::FixturePath("browser_iexplore\\iexplore.exe"), "--log \"" + log_ + "\""));
     if (!process_->Started()) return false;
-    return desktop::WaitFor([this] {
-        ProcessWindowSearch search{process_->Id(), nullptr};
-        EnumWindows(TakeProcessWindow, reinterpret_cast<LPARAM>(&search));
-        window_ = search.found;
+    const DWORD processId = process_->Id();
+    return desktop::WaitFor([&] {
+        window_ = desktop::FindTopLevelWindow([&](HWND window) {
+            return desktop::ProcessOf(window) == processId &&
+                   desktop::ClassName(window) == "IEFrame";
+        });
         return window_ != nullptr;
     });
 }
