@@ -54,8 +54,7 @@ public:
         if (i % 4 == 0) EnableWindow(page_.link.Handle(), FALSE);
         if (i % 4 == 2) EnableWindow(page_.link.Handle(), TRUE);
         SendMessageA(page_.link.Handle(), controls::kHoverChangedMessage, WPARAM(-2), 0);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        desktop::PumpMessages(0);
     }
 
 private:

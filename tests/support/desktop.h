@@ -17,7 +17,7 @@ namespace desktop {
 // the calling thread's messages are dispatched, so that windows of this thread
 // paint and take the input a test gives them.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
-// Dispatches the calling thread's messages for about that long.
+// Dispatches the calling thread's messages for about that long (0: those waiting).
 void PumpMessages(DWORD milliseconds);
 
 // Moves the pointer to a point of the screen and returns once the system has

@@ -70,14 +70,6 @@ void Resize(const Place& place, int extraWidth) {
                TRUE);
 }
 
-void DispatchWaiting() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 // What the page's header and link labels show, hovered and not.
 struct Looks {
     Pixels title;
@@ -227,7 +219,6 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
     int round = 0;
     auto runTo = [&](int end) {
         for (; round < end && soak.Faults() < kMaxFaults; ++round) soak.Round(round);
-        DispatchWaiting();
         desktop::PumpMessages(50);
     };
     runTo(kWarmUpRounds);

@@ -29,7 +29,7 @@ POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
 
 ::testing::AssertionResult GoToSelectionPage(WizardProcess& wizard) {
     if (!desktop::Click(wizard.Button(IDC_NEXT))) {
-        return ::testing::AssertionFailure() << "xdotool could not click Next";
+        return ::testing::AssertionFailure() << "the pointer could not click Next";
     }
     if (!wizard.WaitForPage(Page::kSelection)) {
         return ::testing::AssertionFailure() << "the selection page did not come; on display: "
@@ -57,7 +57,7 @@ bool EntryChecked(const WizardProcess& wizard, int index) {
 ::testing::AssertionResult ClickEntryBox(const WizardProcess& wizard, int index) {
     bool before = EntryChecked(wizard, index);
     if (!desktop::ClickClient(CheckList(wizard), EntryPoint(wizard, index, kBoxCentre))) {
-        return ::testing::AssertionFailure() << "xdotool could not click entry " << index;
+        return ::testing::AssertionFailure() << "the pointer could not click entry " << index;
     }
     if (!desktop::WaitFor([&] { return EntryChecked(wizard, index) != before; })) {
         return ::testing::AssertionFailure()
@@ -69,7 +69,7 @@ bool EntryChecked(const WizardProcess& wizard, int index) {
 ::testing::AssertionResult ClickEntryText(const WizardProcess& wizard, int index) {
     HWND list = CheckList(wizard);
     if (!desktop::ClickClient(list, EntryPoint(wizard, index, kTextOffset))) {
-        return ::testing::AssertionFailure() << "xdotool could not click entry " << index;
+        return ::testing::AssertionFailure() << "the pointer could not click entry " << index;
     }
     // The click gives the entry the caret.
     if (!desktop::WaitFor([&] { return SendMessageW(list, LB_GETCARETINDEX, 0, 0) == index; })) {
