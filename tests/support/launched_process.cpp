@@ -9,13 +9,20 @@ LaunchedProcess::LaunchedProcess(const std::string& commandLine, const LaunchOpt
     line.push_back('\0');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, options.flags,
-                        const_cast<char*>(options.environment),
-                        options.folder.empty() ? nullptr : options.folder.c_str(), &startup,
-                        &info)) {
-        return;
+    if (options.output != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = options.output;
+        startup.hStdError = options.output;
     }
+    PROCESS_INFORMATION info{};
+    created_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, options.output != nullptr,
+                              options.flags, const_cast<char*>(options.environment),
+                              options.folder.empty() ? nullptr : options.folder.c_str(), &startup,
+                              &info) != FALSE;
+    // For a Unix program Wine leaves junk in the thread handle: closing it
+    // would close some other handle of this process.
+    if (!created_ || info.hProcess == nullptr) return;
     CloseHandle(info.hThread);
     process_.Reset(info.hProcess);
     id_ = info.dwProcessId;

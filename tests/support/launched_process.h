@@ -9,11 +9,14 @@
 namespace testing_support {
 
 // How a program is started: its working folder (the caller's when empty), an
-// ANSI environment block (the caller's when null) and CreateProcess flags.
+// ANSI environment block (the caller's when null), CreateProcess flags, and an
+// inheritable handle for its standard output and error (with the caller's
+// standard input) or none.
 struct LaunchOptions {
     std::string folder;
     const char* environment = nullptr;
     DWORD flags = 0;
+    HANDLE output = nullptr;
 };
 
 // A program started as a process of its own, as a user starts it; ended when
@@ -29,6 +32,10 @@ public:
     LaunchedProcess(const LaunchedProcess&) = delete;
     LaunchedProcess& operator=(const LaunchedProcess&) = delete;
 
+    // The system took the command line. Wine starts a Unix program (a path like
+    // /bin/sh) without a process handle: such a program runs on unwatched.
+    bool Created() const { return created_; }
+    // Created, with a process to watch.
     bool Started() const { return process_.Valid(); }
     DWORD Id() const { return id_; }
     HANDLE Handle() const { return process_.Get(); }
@@ -42,6 +49,7 @@ public:
     void End(DWORD exitCode);
 
 private:
+    bool created_ = false;
     win::UniqueHandle process_;
     DWORD id_ = 0;
 };

@@ -4,90 +4,26 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/launched_process.h"
 #include "tests/support/paths.h"
+#include "win/unique_handle.h"
 
 namespace testing_support {
 
-CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
-    CommandResult result;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+namespace {
 
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process{};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    BOOL created = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                  nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    if (!created) {
-        CloseHandle(readEnd);
-        return result;
-    }
-    result.started = true;
-    // Wine starts a Unix program (a path like /bin/sh) without a process
-    // handle, and leaves junk in the thread handle: closing it would close
-    // some other handle of this process. Such a program runs on unwatched
-    // (RunUnixCommand waits for it).
-    bool unixProgram = process.hProcess == nullptr;
-    if (unixProgram) process.hThread = nullptr;
-
-    // Reading until the pipe closes keeps a chatty child from blocking on a full pipe.
-    DWORD start = GetTickCount();
+// Moves what the pipe holds now into the text; false once the pipe has closed.
+bool DrainPipe(HANDLE pipe, std::string& text) {
     for (;;) {
         DWORD available = 0;
-        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) break;
-        if (available > 0) {
-            std::vector<char> chunk(available);
-            DWORD read = 0;
-            if (!ReadFile(readEnd, chunk.data(), available, &read, nullptr)) break;
-            result.output.append(chunk.data(), read);
-            continue;
-        }
-        if (unixProgram) {
-            Sleep(10);
-        } else if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
-            // Drain what is left, then stop.
-            while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) &&
-                   available > 0) {
-                std::vector<char> chunk(available);
-                DWORD read = 0;
-                if (!ReadFile(readEnd, chunk.data(), available, &read, nullptr)) break;
-                result.output.append(chunk.data(), read);
-            }
-            break;
-        }
-        if (GetTickCount() - start > timeoutMs) {
-            if (!unixProgram) {
-                TerminateProcess(process.hProcess, 259);
-                WaitForSingleObject(process.hProcess, 5000);
-                CloseHandle(process.hThread);
-                CloseHandle(process.hProcess);
-            }
-            CloseHandle(readEnd);
-            return result;
-        }
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+        if (available == 0) return true;
+        std::vector<char> chunk(available);
+        DWORD read = 0;
+        if (!ReadFile(pipe, chunk.data(), available, &read, nullptr)) return false;
+        text.append(chunk.data(), read);
     }
-    if (!unixProgram) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &result.exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    result.finished = true;
-    CloseHandle(readEnd);
-    return result;
 }
-
-namespace {
 
 std::string Recoded(const std::string& text, UINT from, UINT to) {
     int wideLength = MultiByteToWideChar(from, 0, text.c_str(), -1, nullptr, 0);
@@ -103,6 +39,47 @@ std::string Recoded(const std::string& text, UINT from, UINT to) {
 }
 
 }  // namespace
+
+CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
+    CommandResult result;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
+    win::UniqueHandle output(readEnd);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    LaunchOptions options;
+    options.flags = CREATE_NO_WINDOW;
+    options.output = writeEnd;
+    LaunchedProcess process(commandLine, options);
+    CloseHandle(writeEnd);
+    if (!process.Created()) return result;
+    result.started = true;
+    // A Unix program runs on unwatched (RunUnixCommand waits for it).
+    const bool unixProgram = !process.Started();
+
+    // Reading until the pipe closes keeps a chatty child from blocking on a full pipe.
+    const DWORD start = GetTickCount();
+    while (DrainPipe(readEnd, result.output)) {
+        if (!unixProgram && process.WaitForExit(10)) {
+            // Take what is left, then stop.
+            DrainPipe(readEnd, result.output);
+            break;
+        }
+        if (unixProgram) Sleep(10);
+        if (GetTickCount() - start > timeoutMs) {
+            process.End(259);
+            return result;
+        }
+    }
+    if (!unixProgram) {
+        process.WaitForExit(INFINITE);
+        result.exitCode = process.ExitCode();
+    }
+    result.finished = true;
+    return result;
+}
 
 CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs) {
     static std::atomic<int> runs{0};
