@@ -15,6 +15,14 @@ namespace {
 constexpr int kBoxCentre = 2 + 13 / 2;
 constexpr int kTextOffset = 60;
 
+bool AnyEntryChecked(const WizardProcess& wizard) {
+    LRESULT count = SendMessageW(CheckList(wizard), LB_GETCOUNT, 0, 0);
+    for (int index = 0; index < count; ++index) {
+        if (EntryChecked(wizard, index)) return true;
+    }
+    return false;
+}
+
 POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
     RECT item = desktop::ListItemRect(CheckList(wizard), index);
     return POINT{item.left + x, (item.top + item.bottom) / 2};
@@ -35,10 +43,13 @@ POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
         return ::testing::AssertionFailure() << "the selection page did not come; on display: "
                                              << PageName(wizard.PageOnDisplay());
     }
-    // The page is on display before its hook has run: that turns Back on, or
-    // shows Finish when nothing was found.
+    // The page is on display before its hook has run: that turns Back on and
+    // then sets Next by the checks, or shows Finish when nothing was found.
+    // Back alone is no sign: Next may still be on from the welcome page.
     if (!desktop::WaitFor([&] {
-            return ButtonEnabled(wizard, IDC_BACK) || IsWindowVisible(wizard.Button(IDC_FINISH));
+            return IsWindowVisible(wizard.Button(IDC_FINISH)) ||
+                   (ButtonEnabled(wizard, IDC_BACK) &&
+                    ButtonEnabled(wizard, IDC_NEXT) == AnyEntryChecked(wizard));
         })) {
         return ::testing::AssertionFailure() << "the selection page did not settle; buttons: "
                                              << wizard_windows::Buttons(wizard.Frame());
