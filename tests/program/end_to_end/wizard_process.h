@@ -55,6 +55,8 @@ public:
 private:
     bool WaitForFrame(DWORD timeoutMs);
 
+    // The program this object started, ended as this goes if it still runs, so
+    // that no test leaves it behind.
     std::unique_ptr<testing_support::LaunchedProcess> process_;
     DWORD processId_ = 0;
     HWND frame_ = nullptr;
