@@ -8,10 +8,16 @@
 
 #include "tests/hostile/machine/footprint.h"
 #include "tests/hostile/machine/machine_state.h"
-#include "tests/hostile/machine/selection.h"
+#include "tests/support/page_picks.h"
 #include "tests/support/removal_harness.h"
 
 namespace hostile {
+
+// Every scenario detects and picks as the selection page does.
+using removal_tests::DetectLikeTheSelectionPage;
+using removal_tests::PickLikeTheSelectionPage;
+using removal_tests::Picks;
+using removal_tests::SelectedSlots;
 
 // One hostile machine run through the removal, and what the check found.
 struct Outcome {

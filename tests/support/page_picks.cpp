@@ -1,4 +1,4 @@
-#include "tests/hostile/machine/selection.h"
+#include "tests/support/page_picks.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include "components/selection_picks.h"
 #include "tests/support/removal_harness.h"
 
-namespace hostile {
+namespace removal_tests {
 
 std::vector<std::string> DetectLikeTheSelectionPage() {
     removal_tests::ResetComponentState();
@@ -55,4 +55,4 @@ std::vector<int> SelectedSlots() {
     return slots;
 }
 
-}  // namespace hostile
+}  // namespace removal_tests

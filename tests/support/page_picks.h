@@ -5,7 +5,7 @@
 
 #include "components/catalogue.h"
 
-namespace hostile {
+namespace removal_tests {
 
 // What the selection page does before the removal page starts the worker, on a
 // real list box: detection as the page runs it and the user's picks, which Next
@@ -26,4 +26,4 @@ void PickLikeTheSelectionPage(const std::vector<std::string>& listed, const Pick
 // The slots that the picks marked.
 std::vector<int> SelectedSlots();
 
-}  // namespace hostile
+}  // namespace removal_tests
