@@ -14,6 +14,7 @@
 #include "tests/support/removal_harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
+#include "tests/support/launched_process.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -77,29 +78,20 @@ DLLVERSIONINFO SystemLibraryVersion() {
 }
 
 struct StandIn {
-    PROCESS_INFORMATION process{};
+    std::unique_ptr<testing_support::LaunchedProcess> process;
     std::string log;
     HWND window = nullptr;
 
     ~StandIn() {
-        if (process.hProcess != nullptr) {
-            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(process.hProcess, 99);
-                WaitForSingleObject(process.hProcess, 5000);
-            }
-            CloseHandle(process.hProcess);
-            CloseHandle(process.hThread);
-        }
+        process.reset();
         if (!log.empty()) DeleteFileA(log.c_str());
     }
 
-    bool Running() const { return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT; }
+    bool Running() const { return process->Running(); }
     // The exit code once the process has ended (within a few seconds), else 259.
     DWORD ExitCode() const {
-        WaitForSingleObject(process.hProcess, 5000);
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(process.hProcess, &code);
-        return code;
+        process->WaitForExit(5000);
+        return process->ExitCode();
     }
     int CloseMessages() const {
         std::string text = testing_support::ReadFileBytes(log);
@@ -133,17 +125,11 @@ std::unique_ptr<StandIn> Launch(const std::string& image, const std::string& arg
     auto standIn = std::make_unique<StandIn>();
     standIn->log = TestFolder() + "\\" + logName;
     DeleteFileA(standIn->log.c_str());
-    std::string command = "\"" + image + "\" --log \"" + standIn->log + "\" " + arguments;
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &standIn->process)) {
-        return nullptr;
-    }
+    standIn->process = std::make_unique<testing_support::LaunchedProcess>(
+        testing_support::CommandLineOf(image, "--log \"" + standIn->log + "\" " + arguments));
+    if (!standIn->process->Started()) return nullptr;
     for (int wait = 0; wait < 400 && standIn->window == nullptr; ++wait) {
-        WindowSearch search{standIn->process.dwProcessId, nullptr};
+        WindowSearch search{standIn->process->Id(), nullptr};
         EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
         standIn->window = search.found;
         if (standIn->window == nullptr) Sleep(25);
@@ -259,8 +245,9 @@ TEST(BrowserWindows, BringBrowserToFrontShowsAndRestoresTheWindow) {
 
         components::BringBrowserToFront();
 
-        // The show is asynchronous: it takes effect when the browser answers.
-        for (DWORD waited = GetTickCount(); GetTickCount() - waited < 5000; Sleep(20)) {
+        // The show is asynchronous: it takes effect when the browser answers,
+        // which on a loaded machine can take some seconds.
+        for (DWORD waited = GetTickCount(); GetTickCount() - waited < 20000; Sleep(20)) {
             if (IsWindowVisible(browser->window) && !IsIconic(browser->window)) break;
         }
         EXPECT_TRUE(IsWindowVisible(browser->window));

@@ -14,6 +14,7 @@
 #include "components/removal_worker.h"
 #include "tests/fixtures/modules/fixture_support.h"
 #include "tests/support/removal_harness.h"
+#include "tests/support/file_holder.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
@@ -357,28 +358,12 @@ TEST_F(Worker, AFileInUseStaysWithItsFolderAndTheRemovalGoesOn) {
     Pick(11, 2, 0);
     Pick(12, 0, 1);
 
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "HoxaRemovalTestHeld");
-    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "HoxaRemovalTestRelease");
-    std::string command = "\"" + testing_support::FixturePath("file_holder.exe") + "\" \"" + held +
-                          "\" HoxaRemovalTestHeld HoxaRemovalTestRelease";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION holder{};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                               nullptr, nullptr, &startup, &holder));
-    ASSERT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0)
-        << "the holder did not open the file";
+    testing_support::FileHolder holder(held);
+    ASSERT_TRUE(holder.Holding()) << "the holder did not open the file";
 
     WorkerRun run = RunWorker(3);
 
-    SetEvent(release);
-    WaitForSingleObject(holder.hProcess, 20000);
-    CloseHandle(holder.hProcess);
-    CloseHandle(holder.hThread);
-    CloseHandle(ready);
-    CloseHandle(release);
+    holder.Release();
 
     ExpectFinishedRun(run);
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("held.dll")), 0);

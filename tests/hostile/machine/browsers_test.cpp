@@ -17,6 +17,7 @@
 #include "tests/hostile/machine/machine_prep.h"
 #include "tests/hostile/machine/scenario.h"
 #include "tests/support/files.h"
+#include "tests/support/launched_process.h"
 #include "tests/support/paths.h"
 #include "tests/support/removal_harness.h"
 
@@ -40,46 +41,7 @@ int Lines(const std::string& path, const std::string& text) {
 }
 
 // A process the test started, ended when the holder goes.
-class Started {
-public:
-    Started() = default;
-    explicit Started(const std::string& commandLine) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        std::vector<char> line(commandLine.begin(), commandLine.end());
-        line.push_back('\0');
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process_)) {
-            process_ = {};
-        }
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-    ~Started() { End(); }
-
-    bool Valid() const { return process_.hProcess != nullptr; }
-    bool Running() const {
-        return Valid() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
-    }
-    DWORD Id() const { return process_.dwProcessId; }
-    HANDLE Handle() const { return process_.hProcess; }
-    DWORD ExitCode() const {
-        DWORD code = STILL_ACTIVE;
-        if (Valid()) GetExitCodeProcess(process_.hProcess, &code);
-        return code;
-    }
-    void End() {
-        if (!Valid()) return;
-        if (Running()) TerminateProcess(process_.hProcess, 99);
-        WaitForSingleObject(process_.hProcess, 10000);
-        CloseHandle(process_.hProcess);
-        CloseHandle(process_.hThread);
-        process_ = {};
-    }
-
-private:
-    PROCESS_INFORMATION process_{};
-};
+using Started = testing_support::LaunchedProcess;
 
 bool WaitFor(HANDLE event, DWORD ms = 20000) {
     return WaitForSingleObject(event, ms) == WAIT_OBJECT_0;
@@ -161,7 +123,7 @@ TEST_F(Browsers, ABrowserThatStartsAgainWhenEnded) {
                    Quoted(Log("keeper_count")) + " 60000 " + Quoted(BrowserProgram()) + " --hold " +
                    Quoted(held) + " --log " + Quoted(Log("close_log")) +
                    " --ready HoxaHostileBrowserReady --lifetime 60000");
-    ASSERT_TRUE(keeper.Valid());
+    ASSERT_TRUE(keeper.Started());
     ASSERT_TRUE(WaitFor(ready)) << "the browser did not start";
 
     // The browser is back, holding the control again, before the worker reaches it.
@@ -201,7 +163,7 @@ TEST_F(Browsers, AThousandBrowserWindowsBesideAThousandOthers) {
     Started browser(Quoted(BrowserProgram()) + " --windows 1000 --ignore-close --hold " +
                     Quoted(held) + " --log " + Quoted(Log("close_log")) +
                     " --ready HoxaHostileCrowdReady --lifetime 90000");
-    ASSERT_TRUE(browser.Valid());
+    ASSERT_TRUE(browser.Started());
     ASSERT_TRUE(WaitFor(ready, 60000));
     // Another program's windows: classes and titles near the browser's.
     std::vector<std::unique_ptr<Started>> others;
@@ -219,7 +181,7 @@ TEST_F(Browsers, AThousandBrowserWindowsBesideAThousandOthers) {
             std::to_string(crowd.windows) + " --class " + crowd.className + " --title \"" +
             crowd.title + "\" --log " + Quoted(Log("crowd_log")) +
             " --ready HoxaHostileCrowdReady --lifetime 90000"));
-        ASSERT_TRUE(others.back()->Valid());
+        ASSERT_TRUE(others.back()->Started());
         ASSERT_TRUE(WaitFor(ready, 60000));
     }
     ASSERT_EQ(TopLevelWindows(browser.Id(), "IEFrame"), 1000);
@@ -265,7 +227,7 @@ TEST_F(Browsers, AHungBrowserDoesNotHoldTheShutdownUp) {
         HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, "HoxaHostileHungReady");
         Started browser(Quoted(BrowserProgram()) + " --hang " + show + " --hold " + Quoted(held) +
                         " --ready HoxaHostileHungReady --lifetime 40000");
-        ASSERT_TRUE(browser.Valid());
+        ASSERT_TRUE(browser.Started());
         ASSERT_TRUE(WaitFor(ready));
         CloseHandle(ready);
 
@@ -297,7 +259,7 @@ TEST_F(Browsers, MoreThan1024Processes) {
     HANDLE ready = CreateEventA(nullptr, FALSE, FALSE, "HoxaHostileLastReady");
     auto first =
         std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --lifetime 900000");
-    ASSERT_TRUE(first->Valid());
+    ASSERT_TRUE(first->Started());
     std::vector<std::unique_ptr<Started>> sleepers;
     const std::size_t wanted = 1100;
     DWORD start = GetTickCount();
@@ -316,7 +278,7 @@ TEST_F(Browsers, MoreThan1024Processes) {
         }
         auto sleeper = std::make_unique<Started>(Quoted(FixturePath("hostile\\sleeper.exe")) +
                                                  " HoxaHostileSleepersGo 900000");
-        if (!sleeper->Valid()) {
+        if (!sleeper->Started()) {
             stoppedBy = "CreateProcess failed (" + std::to_string(GetLastError()) + ")";
             break;
         }
@@ -327,7 +289,7 @@ TEST_F(Browsers, MoreThan1024Processes) {
     auto last =
         std::make_unique<Started>(Quoted(BrowserProgram()) + " --windows 0 --hold " + Quoted(held) +
                                   " --ready HoxaHostileLastReady --lifetime 900000");
-    ASSERT_TRUE(last->Valid());
+    ASSERT_TRUE(last->Started());
     ASSERT_TRUE(WaitFor(ready, 60000));
     CloseHandle(ready);
 

@@ -17,6 +17,7 @@
 #include "tests/fixtures/modules/fixture_support.h"
 #include "tests/hostile/machine/machine_prep.h"
 #include "tests/hostile/machine/scenario.h"
+#include "tests/support/file_holder.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/removal_harness.h"
@@ -25,6 +26,7 @@ namespace {
 
 using namespace hostile;
 using testing_support::FileExists;
+using testing_support::FileHolder;
 using testing_support::FolderExists;
 using testing_support::WriteFileBytes;
 
@@ -62,43 +64,6 @@ std::size_t Count(const std::vector<std::string>& lines, const std::string& line
 
 std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
 std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
-
-// A process that holds a file open as a browser holds a control it loaded.
-class FileHolder {
-public:
-    explicit FileHolder(const std::string& path) {
-        ready_ = CreateEventA(nullptr, TRUE, FALSE, "HoxaHostileHeld");
-        release_ = CreateEventA(nullptr, TRUE, FALSE, "HoxaHostileRelease");
-        std::string command = "\"" + testing_support::FixturePath("file_holder.exe") + "\" \"" +
-                              path + "\" HoxaHostileHeld HoxaHostileRelease";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                           nullptr, &startup, &process_)) {
-            holding_ = WaitForSingleObject(ready_, 20000) == WAIT_OBJECT_0;
-        }
-    }
-    ~FileHolder() { Release(); }
-    bool Holding() const { return holding_; }
-    void Release() {
-        if (process_.hProcess == nullptr) return;
-        SetEvent(release_);
-        WaitForSingleObject(process_.hProcess, 20000);
-        CloseHandle(process_.hProcess);
-        CloseHandle(process_.hThread);
-        CloseHandle(ready_);
-        CloseHandle(release_);
-        process_.hProcess = nullptr;
-    }
-
-private:
-    PROCESS_INFORMATION process_{};
-    HANDLE ready_ = nullptr;
-    HANDLE release_ = nullptr;
-    bool holding_ = false;
-};
 
 class FilesScenario : public ::testing::Test {
 protected:
