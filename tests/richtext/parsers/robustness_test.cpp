@@ -24,11 +24,11 @@
 #include "tests/support/guarded_memory.h"
 
 using namespace richtext;
-using richtext_test::MemoryDc;
 using richtext_test::Generate;
 using richtext_test::kMarkupPieces;
 using richtext_test::kMarkupSamples;
 using richtext_test::kStylePieces;
+using richtext_test::MemoryDc;
 using richtext_test::Printable;
 using testing_support::GuardedMemory;
 
