@@ -6,6 +6,7 @@
 #include "components/process_flags.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
+#include "win/device_contexts.h"
 
 namespace app {
 
@@ -164,9 +165,7 @@ HBRUSH SelectionPage::OnCtlColor(HDC dc, HWND control, int kind) {
 }
 
 bool SelectionPage::OnPaint() {
-    PAINTSTRUCT paint;
-    BeginPaint(Handle(), &paint);
-    EndPaint(Handle(), &paint);
+    win::PaintDc paint(Handle());
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "controls/label_placement.h"
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "win/subclassed_control.h"
 #include "win/unique_handle.h"
 

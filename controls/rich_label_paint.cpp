@@ -4,13 +4,12 @@
 #include <optional>
 
 #include "controls/rich_label.h"
-#include "controls/window_dcs.h"
-#include "richtext/gdi_scope.h"
+#include "win/device_contexts.h"
 
 namespace controls {
 
 void RichLabel::OnPaint() {
-    PaintDc paint(Handle());
+    win::PaintDc paint(Handle());
     HDC dc = paint.Get();
     if (dc == nullptr) return;
     RECT client{};
@@ -33,7 +32,7 @@ void RichLabel::OnPaint() {
 void RichLabel::PaintLabel(HDC dc) {
     HWND window = Handle();
     if (window == nullptr) return;
-    std::optional<WindowDc> own;
+    std::optional<win::WindowDc> own;
     if (dc == nullptr) {
         own.emplace(window);
         dc = own->Get();
@@ -48,10 +47,10 @@ void RichLabel::PaintLabel(HDC dc) {
     HBITMAP background = Background(dc, client);
     win::UniqueGdiObject composition(CreateCompatibleBitmap(dc, width, height));
     if (!composition) return;
-    richtext::BitmapCanvas canvas(dc, static_cast<HBITMAP>(composition.Get()));
+    win::BitmapCanvas canvas(dc, static_cast<HBITMAP>(composition.Get()));
     if (!canvas) return;
     if (background != nullptr) {
-        richtext::BitmapCanvas source(dc, background);
+        win::BitmapCanvas source(dc, background);
         if (source) BitBlt(canvas.Dc(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY);
     }
     // The renderer paints every colour in its disabled colour while disabled:
@@ -76,7 +75,7 @@ HBITMAP RichLabel::Background(HDC compatibleWith, const RECT& client) {
     win::UniqueGdiObject bitmap(CreateCompatibleBitmap(compatibleWith, width, height));
     if (!bitmap) return nullptr;
     {
-        richtext::BitmapCanvas canvas(compatibleWith, static_cast<HBITMAP>(bitmap.Get()));
+        win::BitmapCanvas canvas(compatibleWith, static_cast<HBITMAP>(bitmap.Get()));
         if (!canvas) return nullptr;
         renderer_.GetEffects().FillBackground(canvas.Dc(), fillStyle_, client, backgroundColors_[0],
                                               backgroundColors_[1], backgroundColors_[2],

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win/device_contexts.h"
 #include "win/list_box.h"
 
 namespace win {
@@ -76,15 +77,13 @@ RECT CheckListBox::BoxWithin(const RECT& itemRect) {
 }
 
 void CheckListBox::UpdateItemHeight() {
-    HWND window = Handle();
-    HDC dc = GetDC(window);
-    if (dc == nullptr) return;
-    auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(window, dc);
+    {
+        WindowDc dc(Handle());
+        if (dc.Get() == nullptr) return;
+        SelectionScope selected(dc.Get(), reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+        GetTextMetricsA(dc.Get(), &metrics);
+    }
     int height = std::max<int>(metrics.tmHeight, kBoxSize) + 2;
     Send(LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0));
 }

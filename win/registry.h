@@ -18,10 +18,6 @@ using RegKey = Unique<RegKeyTraits>;
 // Opens root\path with the given access; an empty holder on failure.
 RegKey OpenRegKey(HKEY root, const char* path, REGSAM access);
 
-}  // namespace win
-
-namespace win {
-
 // Opens or creates root\path (non-volatile) with the given access; an empty
 // holder on failure.
 RegKey CreateRegKey(HKEY root, const char* path, REGSAM access);

@@ -64,4 +64,12 @@ struct GdiObjectTraits {
 
 using UniqueGdiObject = Unique<GdiObjectTraits>;
 
+struct IconTraits {
+    using Handle = HICON;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { DestroyIcon(h); }
+};
+
+using UniqueIcon = Unique<IconTraits>;
+
 }  // namespace win

@@ -9,7 +9,7 @@
 #include "bench/support/bench_canvas.h"
 #include "bench/support/bench_sampler.h"
 #include "bench/support/bench_support.h"
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 
 namespace {
 

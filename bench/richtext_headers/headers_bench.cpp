@@ -14,7 +14,7 @@
 #include "bench/support/bench_gdi_calls.h"
 #include "bench/support/bench_sampler.h"
 #include "bench/support/bench_support.h"
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 
 namespace {
 

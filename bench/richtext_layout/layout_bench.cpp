@@ -11,7 +11,7 @@
 #include "bench/support/bench_canvas.h"
 #include "bench/support/bench_gdi_calls.h"
 #include "bench/support/bench_support.h"
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 
 namespace {
 

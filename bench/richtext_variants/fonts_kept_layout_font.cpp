@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 
 namespace richtext {
 
@@ -37,7 +37,7 @@ void MarkupRenderer::BeginDeviceContext() {
     SelectStyleFont();
 }
 
-// variant begins: everything outside this block is richtext/layout_font.cpp
+// variant begins: everything outside this block is richtext/renderer/layout_font.cpp
 // line for line (the CTest entry bench_variant_fonts_kept_source checks it).
 //
 // Not the program's code: the renderer's font handling WITHOUT the rule that

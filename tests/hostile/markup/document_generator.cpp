@@ -1,6 +1,6 @@
 #include "tests/hostile/markup/document_generator.h"
 
-#include "richtext/style_sheet.h"
+#include "richtext/styles/style_sheet.h"
 #include "tests/richtext/parsers/text_generator.h"
 #include "tests/richtext/tables/malformed_markup.h"
 

@@ -8,7 +8,7 @@
 #include <climits>
 #include <string>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/layout/layout_fixture.h"
 
 namespace hostile_markup {

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/hostile/markup/case_watch.h"
 #include "tests/hostile/markup/document_generator.h"
 #include "tests/hostile/markup/picture_sources.h"

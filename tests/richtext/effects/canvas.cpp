@@ -7,7 +7,7 @@ namespace effects_test {
 
 namespace {
 
-richtext::Dib32 MakeDib(int width, int height) { return richtext::Dib32::Create(width, height); }
+win::Dib32 MakeDib(int width, int height) { return win::Dib32::Create(width, height); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ bool Canvas::SaveBmp(const std::string& path) const {
 }
 
 HBITMAP MakeBitmap(int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
-    richtext::Dib32 dib = richtext::Dib32::Create(width, height);
+    win::Dib32 dib = win::Dib32::Create(width, height);
     if (!dib) return nullptr;
     for (int y = 0; y < height; ++y) {
         std::uint32_t* row = dib.Pixels() + static_cast<std::size_t>(height - 1 - y) * width;

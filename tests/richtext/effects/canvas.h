@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/gdi_scope.h"
+#include "win/device_contexts.h"
+#include "win/dib_section.h"
 
 namespace effects_test {
 
@@ -40,8 +41,8 @@ private:
 
     int width_;
     int height_;
-    richtext::Dib32 dib_;
-    richtext::BitmapCanvas canvas_;
+    win::Dib32 dib_;
+    win::BitmapCanvas canvas_;
 };
 
 // A 32-bit bitmap (the caller deletes it) whose pixel (x, y), y from the top, is

@@ -10,10 +10,11 @@
 #include <set>
 #include <string>
 
-#include "richtext/bitmap_effects.h"
-#include "richtext/gdi_scope.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/canvas.h"
 #include "tests/support/paths.h"
+#include "win/device_contexts.h"
+#include "win/unique_handle.h"
 
 using effects_test::Canvas;
 using effects_test::MakeBitmap;
@@ -33,7 +34,7 @@ const char* const kFillNames[] = {
 void Label(HDC dc, int x, int y, const std::string& text) {
     win::UniqueGdiObject font(CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                           DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
-    richtext::SelectionScope selected(dc, font.Get());
+    win::SelectionScope selected(dc, font.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
@@ -70,7 +71,7 @@ HBITMAP AlphaBall() {
 }
 
 // A 32 x 32 icon: a green diamond inside a transparent square.
-richtext::UniqueIcon Diamond() {
+win::UniqueIcon Diamond() {
     win::UniqueGdiObject colour(MakeBitmap(32, 32, [](int x, int y) {
         bool inside = std::abs(x - 15.5) + std::abs(y - 15.5) < 15;
         return inside ? PixelOf(RGB(20, 160 + y * 2, 60)) : 0u;
@@ -87,7 +88,7 @@ richtext::UniqueIcon Diamond() {
     info.fIcon = TRUE;
     info.hbmMask = static_cast<HBITMAP>(mask.Get());
     info.hbmColor = static_cast<HBITMAP>(colour.Get());
-    return richtext::UniqueIcon(CreateIconIndirect(&info));
+    return win::UniqueIcon(CreateIconIndirect(&info));
 }
 
 TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {
@@ -174,7 +175,7 @@ TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {
     Label(dc, 206, secondRow, "stretched");
     effects.DrawBitmap(dc, 206, secondRow + 18, 80, 64, b, true, kKey, 0, false, 0, 0, 7, 7, 0);
 
-    richtext::UniqueIcon diamond = Diamond();
+    win::UniqueIcon diamond = Diamond();
     ASSERT_TRUE(diamond);
     Label(dc, 304, secondRow, "icon");
     effects.DrawIconImage(dc, 314, secondRow + 30, 32, 32, diamond.Get(), 0, false, 0, 0, 7, 7, 0);
@@ -198,7 +199,7 @@ TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {
     }
     Label(dc, 770, secondRow, "tiled");
     {
-        richtext::BitmapCanvas ballDc(dc, b);
+        win::BitmapCanvas ballDc(dc, b);
         ASSERT_TRUE(ballDc);
         effects.TileBitmap(dc, 770, secondRow + 18, 220, 80, ballDc.Dc(), 0, 0, 48, 48);
     }

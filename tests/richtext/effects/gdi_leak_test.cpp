@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
-#include "richtext/dib_surface.h"
-#include "richtext/gdi_scope.h"
+#include "richtext/effects/bitmap_effects.h"
+#include "richtext/effects/dib_surface.h"
 #include "tests/richtext/effects/canvas.h"
 #include "tests/support/gdi_objects.h"
+#include "win/device_contexts.h"
+#include "win/unique_handle.h"
 
 using effects_test::Canvas;
 using effects_test::MakeBitmap;
@@ -43,8 +44,8 @@ struct Fixture {
     win::UniqueGdiObject iconColour{
         MakeBitmap(16, 16, [](int, int) { return PixelOf(RGB(0, 0, 220)); })};
     win::UniqueGdiObject iconMask{CreateBitmap(16, 16, 1, 1, nullptr)};
-    richtext::UniqueIcon icon;
-    richtext::BitmapCanvas tile{nullptr, static_cast<HBITMAP>(plain.Get())};
+    win::UniqueIcon icon;
+    win::BitmapCanvas tile{nullptr, static_cast<HBITMAP>(plain.Get())};
     richtext::DibSurface surface;
 
     Fixture() {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/canvas.h"
 
 using effects_test::Canvas;

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "richtext/bitmap_effects.h"
-#include "richtext/gdi_scope.h"
-#include "richtext/pixel_helpers.h"
+#include "richtext/effects/bitmap_effects.h"
+#include "richtext/effects/pixel_helpers.h"
 #include "tests/richtext/effects/canvas.h"
+#include "win/unique_handle.h"
 
 using effects_test::Canvas;
 using effects_test::ChannelText;
@@ -273,7 +273,7 @@ TEST(DrawImageListFrame, DrawsTheFrameCountedRowByRowFromTheTopLeft) {
 }
 
 // A 16 x 16 icon: transparent on the left half, red on the right half.
-richtext::UniqueIcon HalfRedIcon() {
+win::UniqueIcon HalfRedIcon() {
     win::UniqueGdiObject colour(
         MakeBitmap(16, 16, [](int x, int) { return x < 8 ? 0u : PixelOf(RGB(220, 20, 20)); }));
     // The mask: 1 (transparent) on the left half; rows are padded to 16 bits.
@@ -284,11 +284,11 @@ richtext::UniqueIcon HalfRedIcon() {
     info.fIcon = TRUE;
     info.hbmMask = static_cast<HBITMAP>(mask.Get());
     info.hbmColor = static_cast<HBITMAP>(colour.Get());
-    return richtext::UniqueIcon(CreateIconIndirect(&info));
+    return win::UniqueIcon(CreateIconIndirect(&info));
 }
 
 TEST(DrawIconImage, DrawsThroughTheIconsMask) {
-    richtext::UniqueIcon icon = HalfRedIcon();
+    win::UniqueIcon icon = HalfRedIcon();
     ASSERT_TRUE(icon);
     BitmapEffects effects;
     SIZE size;
@@ -317,9 +317,9 @@ TEST(DrawIconImage, DrawsThroughTheIconsMask) {
 }
 
 TEST(DrawIconImage, StretchesAnIconOfAnotherSize) {
-    richtext::UniqueIcon icon = HalfRedIcon();
+    win::UniqueIcon icon = HalfRedIcon();
     BitmapEffects effects;
-    richtext::UniqueIcon big(effects.StretchIcon(icon.Get(), 32, 24));
+    win::UniqueIcon big(effects.StretchIcon(icon.Get(), 32, 24));
     ASSERT_TRUE(big);
     SIZE size;
     effects.GetIconSize(big.Get(), size);

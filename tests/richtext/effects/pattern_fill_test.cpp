@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/canvas.h"
 
 using effects_test::Canvas;

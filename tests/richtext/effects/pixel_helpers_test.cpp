@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "richtext/dib_surface.h"
-#include "richtext/pixel_helpers.h"
+#include "richtext/effects/dib_surface.h"
+#include "richtext/effects/pixel_helpers.h"
 #include "tests/richtext/effects/canvas.h"
 
 using effects_test::Canvas;

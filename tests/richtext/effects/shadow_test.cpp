@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/bitmap_effects.h"
-#include "richtext/pixel_helpers.h"
+#include "richtext/effects/bitmap_effects.h"
+#include "richtext/effects/pixel_helpers.h"
 #include "tests/richtext/effects/canvas.h"
 
 // The expected factors are computed in doubles as the library computes them.

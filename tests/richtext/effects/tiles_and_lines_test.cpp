@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "richtext/bitmap_effects.h"
-#include "richtext/gdi_scope.h"
+#include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/canvas.h"
+#include "win/device_contexts.h"
 
 using effects_test::Canvas;
 using effects_test::ChannelText;
@@ -27,7 +27,7 @@ COLORREF TileColour(int x, int y) { return RGB(20 * x + 5, 30 * y + 7, 100); }
 TEST(TileBitmap, RepeatsTheSameSourceCornerAndCutsAtTheEdges) {
     win::UniqueGdiObject source(
         MakeBitmap(5, 4, [](int x, int y) { return PixelOf(TileColour(x, y)); }));
-    richtext::BitmapCanvas sourceDc(nullptr, static_cast<HBITMAP>(source.Get()));
+    win::BitmapCanvas sourceDc(nullptr, static_cast<HBITMAP>(source.Get()));
     ASSERT_TRUE(sourceDc);
     BitmapEffects effects;
     struct {

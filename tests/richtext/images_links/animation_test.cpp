@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "richtext/renderer/layout_records.h"
 #include "tests/richtext/images_links/pictures.h"
-#include "richtext/animation.h"
 #include "tests/richtext/layout/layout_fixture.h"
 #include "tests/support/files.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/richtext/images_links/pictures.h"
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "test_resources.h"
+#include "tests/richtext/images_links/pictures.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "win/module.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "richtext/color_table.h"
-#include "richtext/image_attributes.h"
-#include "richtext/image_sizing.h"
+#include "richtext/images/image_attributes.h"
+#include "richtext/images/image_sizing.h"
+#include "richtext/styles/color_table.h"
 
 using richtext::ImageAttributes;
 using richtext::ShadowSettings;

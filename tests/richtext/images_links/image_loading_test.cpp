@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/richtext/images_links/pictures.h"
-#include "richtext/image_loading.h"
+#include "richtext/images/image_loading.h"
 #include "test_resources.h"
+#include "tests/richtext/images_links/pictures.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "win/module.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "richtext/renderer/link_opening.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/richtext/images_links/pictures.h"
-#include "richtext/link_opening.h"
-#include "richtext/markup_renderer.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "win/registry.h"

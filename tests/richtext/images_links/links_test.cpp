@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "probe_window.h"
-#include "richtext/hot_areas.h"
+#include "richtext/renderer/layout_records.h"
 #include "tests/richtext/layout/layout_fixture.h"
 
 namespace {

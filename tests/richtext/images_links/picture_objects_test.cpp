@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "tests/richtext/images_links/pictures.h"
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "test_resources.h"
+#include "tests/richtext/images_links/pictures.h"
 #include "tests/support/files.h"
 #include "tests/support/gdi_objects.h"
 #include "tests/support/paths.h"

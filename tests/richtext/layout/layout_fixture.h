@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/richtext/layout/dib_canvas.h"
 #include "tests/richtext/layout/font_probe.h"
 

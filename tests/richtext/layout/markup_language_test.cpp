@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/entity_table.h"
+#include "richtext/markup/entity_table.h"
 #include "tests/richtext/layout/layout_fixture.h"
 
 namespace layout_testing {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/markup_renderer.h"
+#include "richtext/renderer/markup_renderer.h"
 #include "tests/richtext/layout/device_context_state.h"
 #include "tests/richtext/layout/dib_canvas.h"
 #include "tests/richtext/layout/markup_generator.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/color_table.h"
+#include "richtext/styles/color_table.h"
 
 using namespace richtext;
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "richtext/style_values.h"
+#include "richtext/styles/style_values.h"
 
 namespace richtext_test {
 

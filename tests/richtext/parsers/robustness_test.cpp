@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "richtext/color_table.h"
-#include "richtext/number_text.h"
-#include "richtext/scanner.h"
-#include "richtext/style_sheet.h"
-#include "richtext/style_values.h"
-#include "richtext/text_case.h"
+#include "richtext/markup/number_text.h"
+#include "richtext/markup/scanner.h"
+#include "richtext/markup/text_case.h"
+#include "richtext/styles/color_table.h"
+#include "richtext/styles/style_sheet.h"
+#include "richtext/styles/style_values.h"
 #include "tests/richtext/parsers/memory_dc.h"
 #include "tests/richtext/parsers/text_generator.h"
 #include "tests/support/guarded_memory.h"

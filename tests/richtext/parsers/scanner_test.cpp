@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "richtext/scanner.h"
+#include "richtext/markup/scanner.h"
 
 using namespace richtext;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "richtext/style_sheet.h"
-#include "richtext/text_case.h"
+#include "richtext/markup/text_case.h"
+#include "richtext/styles/style_sheet.h"
 #include "tests/richtext/parsers/memory_dc.h"
 
 using namespace richtext;

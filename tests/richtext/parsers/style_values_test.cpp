@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/style_values.h"
+#include "richtext/styles/style_values.h"
 #include "tests/richtext/parsers/memory_dc.h"
 
 using namespace richtext;

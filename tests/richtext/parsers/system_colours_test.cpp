@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "richtext/color_table.h"
+#include "richtext/styles/color_table.h"
 
 using namespace richtext;
 

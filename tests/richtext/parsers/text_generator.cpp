@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "richtext/style_sheet.h"
+#include "richtext/styles/style_sheet.h"
 
 namespace richtext_test {
 

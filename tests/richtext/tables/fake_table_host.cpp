@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "richtext/scanner.h"
+#include "richtext/markup/scanner.h"
 
 namespace tables_test {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "richtext/color_table.h"
-#include "richtext/style_sheet.h"
-#include "richtext/table_layout.h"
+#include "richtext/styles/color_table.h"
+#include "richtext/styles/style_sheet.h"
+#include "richtext/tables/table_layout.h"
 
 namespace tables_test {
 

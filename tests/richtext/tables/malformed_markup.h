@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/table_records.h"
+#include "richtext/tables/table_records.h"
 
 namespace tables_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "richtext/table_records.h"
+#include "richtext/tables/table_records.h"
 #include "tests/richtext/layout/layout_fixture.h"
 
 namespace tables_test {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fake_table_host.h"
-#include "richtext/table_attributes.h"
+#include "richtext/tables/table_attributes.h"
 
 namespace {
 

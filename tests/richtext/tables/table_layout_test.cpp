@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fake_table_host.h"
-#include "richtext/table_layout.h"
+#include "richtext/tables/table_layout.h"
 
 namespace {
 

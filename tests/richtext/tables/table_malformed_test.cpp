@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fake_table_host.h"
+#include "richtext/tables/table_layout.h"
+#include "richtext/tables/table_scan.h"
 #include "tests/richtext/tables/malformed_markup.h"
-#include "richtext/table_layout.h"
-#include "richtext/table_scan.h"
 
 namespace {
 

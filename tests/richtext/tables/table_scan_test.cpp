@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fake_table_host.h"
-#include "richtext/table_scan.h"
+#include "richtext/tables/table_scan.h"
 
 namespace {
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "win/device_contexts.h"
+
+namespace richtext {
+
+// A device-independent bitmap kept in one block of memory: the 40-byte header,
+// the palette (blue, green, red, 0 per entry), then the pixel rows, bottom-up.
+// Code writes pixels and palette entries into the block; Blit puts it on a
+// device context through a DIB section made on first use and kept until the
+// next Create or Release.
+class DibSurface {
+public:
+    DibSurface() = default;
+    virtual ~DibSurface();
+    DibSurface(const DibSurface&) = delete;
+    DibSurface& operator=(const DibSurface&) = delete;
+
+    // Releases the old block and allocates one for width x height pixels of
+    // bitCount bits (1, 4, 8, 16, 24 or 32), pixels and palette zeroed. Returns
+    // the block, or null (and nothing held) for a negative side, another bit
+    // count, or a block that cannot be had.
+    BYTE* Create(int width, int height, int bitCount);
+    void Release();
+
+    // Moves every palette entry percent (0 .. 100) of the way towards colour.
+    void TintPalette(COLORREF colour, int percent);
+    // Sets every byte of the pixel rows.
+    void FillPixels(BYTE value);
+    // Sets the byte of pixel (x, y), y counted from the top; ignored outside the
+    // surface or without a palette.
+    void SetPixelIndex(int x, int y, BYTE index);
+    // Sets a palette entry; ignored when index, taken as a byte, is not below
+    // the palette's size.
+    void SetPaletteEntry(int index, BYTE red, BYTE green, BYTE blue);
+    // Copies the surface to dc with its top-left corner at (x, y).
+    void Blit(HDC dc, int x, int y);
+
+    // The pixel rows (row 0 the bottom line), null without a block.
+    BYTE* PixelBits() const;
+    int Stride() const { return stride_; }
+    int Width() const { return static_cast<int>(header_.biWidth); }
+    int Height() const { return static_cast<int>(header_.biHeight); }
+    int PaletteCount() const { return paletteCount_; }
+    // The palette, null without a block or without a palette.
+    const RGBQUAD* Palette() const;
+
+private:
+    RGBQUAD* MutablePalette();
+
+    std::unique_ptr<BYTE[]> block_;
+    BITMAPINFOHEADER header_ = {};
+    int stride_ = 0;
+    WORD paletteCount_ = 0;
+    win::UniqueGdiObject section_;
+    win::MemoryDc sectionDc_;
+    HGDIOBJ dcPreviousBitmap_ = nullptr;
+    void* sectionBits_ = nullptr;
+};
+
+}  // namespace richtext

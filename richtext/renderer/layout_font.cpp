@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <cstring>
+
+#include "richtext/renderer/markup_renderer.h"
+
+namespace richtext {
+
+namespace {
+
+LOGFONTA FontOf(const TextStyle& style) {
+    LOGFONTA font{};
+    font.lfHeight = style.fontSize;
+    font.lfWeight = style.fontWeight;
+    font.lfItalic = static_cast<BYTE>(style.italic != 0);
+    font.lfUnderline = static_cast<BYTE>(style.underline != 0);
+    font.lfStrikeOut = static_cast<BYTE>(style.strikeOut != 0);
+    font.lfCharSet = DEFAULT_CHARSET;
+    const std::size_t faceLength =
+        std::min(style.fontFace.size(), static_cast<std::size_t>(LF_FACESIZE - 1));
+    std::memcpy(font.lfFaceName, style.fontFace.data(), faceLength);
+    font.lfFaceName[faceLength] = '\0';
+    return font;
+}
+
+}  // namespace
+
+void MarkupRenderer::BeginDeviceContext() {
+    HDC dc = pass_.dc;
+    pass_.entryFont = nullptr;
+    pass_.entryBackMode = GetBkMode(dc);
+    pass_.entryTextColor = GetTextColor(dc);
+    pass_.entryBackColor = GetBkColor(dc);
+    // Lengths in the body rule are taken against the font the caller selected.
+    if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
+    ResetStyle(pass_.style);
+    ApplyStyleRule("body", pass_.style);
+    SelectStyleFont();
+}
+
+void MarkupRenderer::SelectStyleFont() {
+    HDC dc = pass_.dc;
+    if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
+    pass_.font.Reset();
+    pass_.logFont = FontOf(pass_.style);
+    pass_.font.Reset(CreateFontIndirectA(&pass_.logFont));
+    if (pass_.font) {
+        HGDIOBJ previous = SelectObject(dc, pass_.font.Get());
+        if (pass_.entryFont == nullptr) pass_.entryFont = previous;
+    }
+    if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
+    SetBkMode(dc, pass_.style.backMode);
+    SetTextColor(dc, pass_.style.textColor);
+    SetBkColor(dc, pass_.style.backColor);
+}
+
+void MarkupRenderer::RestoreDeviceContext() {
+    HDC dc = pass_.dc;
+    if (pass_.entryBackMode != 0) SetBkMode(dc, pass_.entryBackMode);
+    if (pass_.entryBackColor != CLR_INVALID) SetBkColor(dc, pass_.entryBackColor);
+    if (pass_.entryTextColor != CLR_INVALID) SetTextColor(dc, pass_.entryTextColor);
+    if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
+    pass_.entryFont = nullptr;
+    pass_.styleStack.clear();
+    pass_.font.Reset();
+}
+
+SIZE MarkupRenderer::TextExtent(std::string_view text) const {
+    SIZE extent{0, 0};
+    if (!text.empty()) {
+        GetTextExtentPoint32A(pass_.dc, text.data(), static_cast<int>(text.size()), &extent);
+    }
+    return extent;
+}
+
+void MarkupRenderer::DrawOverline(int x, int y, int width) {
+    HDC dc = pass_.dc;
+    const int thickness = pass_.style.fontWeight >= 700 ? 2 : 1;
+    win::UniqueGdiObject pen(CreatePen(PS_SOLID, thickness, pass_.style.textColor));
+    if (!pen) return;
+    HGDIOBJ previous = SelectObject(dc, pen.Get());
+    MoveToEx(dc, x, y, nullptr);
+    LineTo(dc, x + width, y);
+    if (previous) SelectObject(dc, previous);
+}
+
+}  // namespace richtext
