@@ -4,7 +4,9 @@
 
 #include "app/wizard_frame.h"
 #include "components/browser_shutdown.h"
+#include "components/catalogue.h"
 #include "components/process_flags.h"
+#include "components/removal_steps.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
 
@@ -45,20 +47,10 @@ RemovalPage::~RemovalPage() {
     WaitForWorker();
 }
 
-int RemovalPage::CountRemovalSteps(const components::ComponentCatalogue& catalogue) {
-    int steps = 0;
-    for (const components::ComponentRecord& record : catalogue) {
-        if (record.selected != 1) continue;
-        steps += record.zelkFileCount + record.activexFileCount;
-        if (record.registryOnly == 1 && !record.modulePath.empty()) ++steps;
-    }
-    return steps;
-}
-
 bool RemovalPage::OnInitDialog() {
     WizardPage::OnInitDialog();
     logList_.ResetContent();
-    steps_.stepsTotal = CountRemovalSteps(components::TheCatalogue());
+    steps_.stepsTotal = components::CountRemovalSteps(components::TheCatalogue());
     // The range message carries 16-bit bounds.
     progressBar_.Send(PBM_SETRANGE, 0, MAKELPARAM(0, LOWORD(steps_.stepsTotal)));
     headerLabels_.SetUp(Handle(), kTitleMarkup, kSubtitleMarkup);

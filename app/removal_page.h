@@ -4,7 +4,6 @@
 
 #include "app/header_labels.h"
 #include "app/wizard_page.h"
-#include "components/catalogue.h"
 #include "components/removal_worker.h"
 #include "win/control.h"
 #include "win/list_box.h"
@@ -44,11 +43,6 @@ public:
     void OnPageShown() override;
     bool CanLeave() override;
     bool CanCancel() override;
-
-    // The steps a removal of the selected components is expected to count:
-    // each selected slot's module files, and one for a selected registered-only
-    // slot with a module path.
-    static int CountRemovalSteps(const components::ComponentCatalogue& catalogue);
 
 protected:
     bool OnInitDialog() override;

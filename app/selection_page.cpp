@@ -2,8 +2,10 @@
 
 #include "app/wizard_frame.h"
 #include "components/catalogue.h"
+#include "components/component_listing.h"
 #include "components/detection.h"
 #include "components/process_flags.h"
+#include "components/selection_picks.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
 #include "win/device_contexts.h"
@@ -27,7 +29,6 @@ constexpr char kTitleMarkup[] =
     "<font face='gulim' color='#000000' size='14'><b>Hoxa ActiveX 제거</b></font>";
 constexpr char kSubtitleMarkup[] =
     "<font face='gulim' color='#000000' size='12'>Hoxa ActiveX를 제거하기</font>";
-constexpr char kVersionMarker[] = "(Version :";
 
 }  // namespace
 
@@ -60,9 +61,7 @@ void SelectionPage::OnPageShown() {
     if (components::componentsScanned == 0) {
         components::SelectionView view{components::TheCatalogue(), checkList_.Handle(),
                                        entryCount_};
-        components::ScanZelkModules(view);
-        components::ScanActiveXModules(view);
-        components::ListRegisteredOnly(view);
+        components::ListInstalledComponents(view);
         components::componentsScanned = 1;
     }
     if (entryCount_ != 0) {
@@ -100,32 +99,15 @@ int SelectionPage::BackTarget() {
 }
 
 int SelectionPage::NextTarget() {
-    components::ComponentCatalogue& catalogue = components::TheCatalogue();
-    int entries = checkList_.Count();
-    int checked = 0;
-    for (int index = 0; index < entries; ++index) {
-        if (checkList_.Check(index) != BST_CHECKED) continue;
-        ++checked;
-        std::string name = ComponentNameOf(checkList_.ItemText(index));
-        for (components::ComponentRecord& record : catalogue) {
-            if (record.displayName == name) record.selected = 1;
-        }
+    std::vector<components::ListedEntry> entries;
+    for (int index = 0, count = checkList_.Count(); index < count; ++index) {
+        entries.push_back({checkList_.ItemText(index), checkList_.Check(index) == BST_CHECKED});
     }
-    if (checked == 0) {
+    if (components::MarkPickedComponents(components::TheCatalogue(), entries) == 0) {
         OwnerFrame()->ShowMessageBox(*this, kNothingSelected, kCaption, MB_OK);
         return -1;
     }
-    // The shared saved settings belong to every component, also to those that
-    // stay: they go only when select-all was ticked and every entry is still
-    // picked. Unchecking one entry after select-all unticks the box but not the flag.
-    if (checked != entries) components::selectAllChecked = 0;
     return 0;
-}
-
-std::string SelectionPage::ComponentNameOf(const std::string& entryText) {
-    std::size_t marker = entryText.find(kVersionMarker);
-    if (marker == std::string::npos || marker <= 1) return entryText;
-    return entryText.substr(0, marker - 1);
 }
 
 bool SelectionPage::OnCommand(int id, int code, HWND control) {

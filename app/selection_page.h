@@ -34,9 +34,6 @@ private:
     void OnSelectAll();
     void UpdateNext();
     void ShowNothingFound();
-    // The catalogue name an entry stands for: its text without a trailing
-    // " (Version :..." part.
-    static std::string ComponentNameOf(const std::string& entryText);
 
     // Detections (one per listed component, two for one found in both module
     // folders): 0 exactly when nothing was listed.

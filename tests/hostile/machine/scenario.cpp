@@ -6,6 +6,7 @@
 
 #include "components/catalogue.h"
 #include "components/process_flags.h"
+#include "components/removal_steps.h"
 #include "tests/support/paths.h"
 
 namespace hostile {
@@ -30,7 +31,7 @@ Outcome RemoveAndCheck(const Picks& picks, const Remover& remover) {
     outcome.listed = DetectLikeTheSelectionPage();
     PickLikeTheSelectionPage(outcome.listed, picks);
     outcome.picked = SelectedSlots();
-    outcome.stepsTotal = ExpectedSteps(components::TheCatalogue());
+    outcome.stepsTotal = components::CountRemovalSteps(components::TheCatalogue());
     Footprint footprint = Footprint::OfPickedComponents(components::selectAllChecked != 0);
     remover(outcome.stepsTotal, outcome);
     MachineState after = TakeMachineState();

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
+#include "components/component_listing.h"
 #include "components/detection.h"
 #include "components/process_flags.h"
+#include "components/selection_picks.h"
 #include "tests/support/removal_harness.h"
 
 namespace hostile {
@@ -18,9 +18,7 @@ std::vector<std::string> DetectLikeTheSelectionPage() {
                                 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     int entryCount = 0;
     components::SelectionView view{catalogue, list, entryCount};
-    components::ScanZelkModules(view);
-    components::ScanActiveXModules(view);
-    components::ListRegisteredOnly(view);
+    components::ListInstalledComponents(view);
     components::componentsScanned = 1;
     std::vector<std::string> items;
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
@@ -38,17 +36,15 @@ std::vector<std::string> DetectLikeTheSelectionPage() {
 
 void PickLikeTheSelectionPage(const std::vector<std::string>& listed, const Picks& picks) {
     components::ComponentCatalogue& catalogue = components::TheCatalogue();
+    // The box is disabled when nothing is listed; ticking it checks every entry.
+    components::selectAllChecked = picks.selectAll && !listed.empty() ? 1 : 0;
+    std::vector<components::ListedEntry> entries;
     for (const std::string& item : listed) {
         bool picked = picks.selectAll;
         for (int slot : picks.slots) picked = picked || catalogue[slot].displayName == item;
-        if (!picked) continue;
-        for (components::ComponentRecord& record : catalogue) {
-            if (record.displayName == item) record.selected = 1;
-        }
+        entries.push_back({item, picked});
     }
-    // The box only counts when every listed entry is picked: the cleanup takes
-    // the settings that all the maker's components share.
-    components::selectAllChecked = picks.selectAll && !listed.empty() ? 1 : 0;
+    components::MarkPickedComponents(catalogue, entries);
 }
 
 std::vector<int> SelectedSlots() {
@@ -57,16 +53,6 @@ std::vector<int> SelectedSlots() {
         if (components::TheCatalogue()[slot].selected != 0) slots.push_back(slot);
     }
     return slots;
-}
-
-int ExpectedSteps(const components::ComponentCatalogue& catalogue) {
-    int steps = 0;
-    for (const components::ComponentRecord& record : catalogue) {
-        if (record.selected != 1) continue;
-        steps += record.zelkFileCount + record.activexFileCount;
-        if (record.registryOnly == 1 && !record.modulePath.empty()) ++steps;
-    }
-    return steps;
 }
 
 }  // namespace hostile

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "richtext/effects/bitmap_effects.h"
 #include "tests/richtext/effects/canvas.h"
@@ -20,33 +22,98 @@ constexpr COLORREF kFrom = RGB(0, 100, 255);
 constexpr COLORREF kMid = RGB(40, 240, 10);
 constexpr COLORREF kTo = RGB(255, 50, 0);
 
-COLORREF BandColour(COLORREF from, COLORREF to, int band) {
-    auto channel = [band](int f, int t) { return (f * (64 - band) + t * band) / 64; };
-    return RGB(channel(GetRValue(from), GetRValue(to)), channel(GetGValue(from), GetGValue(to)),
-               channel(GetBValue(from), GetBValue(to)));
+// DrawGradient's rule (bitmap_effects.h): over an extent of L pixels, band i
+// of 64 covers the pixels from floor(i L / 64) up to floor((i + 1) L / 64), and
+// its channels are floor((from (64 - i) + to i) / 64). The tables below were
+// worked out from that rule alone, pixel by pixel, for kFrom = (0, 100, 255) and
+// kTo = (255, 50, 0): red floor(255 i / 64), green floor((6400 - 50 i) / 64),
+// blue floor(255 (64 - i) / 64). Below 64 pixels most bands are empty and pixel
+// m shows band ceil(64 (m + 1) / L) - 1: for L = 7, pixel 0 shows band 9, red
+// floor(2295 / 64) = 35, green floor(5950 / 64) = 92, blue floor(14025 / 64) =
+// 219. For L = 100, band 1 covers pixels 1 and 2 (floor(100 / 64) = 1,
+// floor(200 / 64) = 3), band 2 pixel 3 alone.
+struct HandPixel {
+    int offset;
+    COLORREF colour;
+};
+
+struct HandGradient {
+    int extent;
+    std::vector<HandPixel> pixels;
+};
+
+const std::vector<HandGradient>& HandWorkedGradients() {
+    static const std::vector<HandGradient> gradients = {
+        {1, {{0, RGB(251, 50, 3)}}},
+        {7,
+         {{0, RGB(35, 92, 219)},
+          {1, RGB(71, 85, 183)},
+          {2, RGB(107, 78, 147)},
+          {3, RGB(143, 71, 111)},
+          {4, RGB(179, 64, 75)},
+          {5, RGB(215, 57, 39)},
+          {6, RGB(251, 50, 3)}}},
+        {64,
+         {{0, RGB(0, 100, 255)},
+          {1, RGB(3, 99, 251)},
+          {2, RGB(7, 98, 247)},
+          {31, RGB(123, 75, 131)},
+          {32, RGB(127, 75, 127)},
+          {33, RGB(131, 74, 123)},
+          {62, RGB(247, 51, 7)},
+          {63, RGB(251, 50, 3)}}},
+        {100,
+         {{0, RGB(0, 100, 255)},
+          {1, RGB(3, 99, 251)},
+          {2, RGB(3, 99, 251)},
+          {3, RGB(7, 98, 247)},
+          {4, RGB(11, 97, 243)},
+          {5, RGB(11, 97, 243)},
+          {6, RGB(15, 96, 239)},
+          {49, RGB(123, 75, 131)},
+          {50, RGB(127, 75, 127)},
+          {97, RGB(247, 51, 7)},
+          {98, RGB(251, 50, 3)},
+          {99, RGB(251, 50, 3)}}},
+    };
+    return gradients;
 }
 
-// The colour a gradient of the given extent gives its pixel at offset: the one
-// band whose extent [i L / 64, (i + 1) L / 64) holds it.
-COLORREF GradientAt(COLORREF from, COLORREF to, int extent, int offset) {
-    for (int band = 0; band < 64; ++band) {
-        int start = (band * extent) >> 6;
-        int end = ((band + 1) * extent) >> 6;
-        if (offset >= start && offset < end) return BandColour(from, to, band);
-    }
-    return CLR_INVALID;
+// Band 63, the last pixel of every gradient, of each pair of colours the tests
+// use: floor((from + 63 to) / 64) per channel, short of `to` where the two differ.
+constexpr COLORREF kFromToEnd = RGB(251, 50, 3);
+constexpr COLORREF kToFromEnd = RGB(3, 99, 251);
+constexpr COLORREF kFromMidEnd = RGB(39, 237, 13);
+constexpr COLORREF kMidToEnd = RGB(251, 52, 0);
+
+// The pixel at offset along the gradient's axis, halfway across it.
+COLORREF AlongAxis(const Canvas& canvas, const RECT& rect, bool horizontal, int offset) {
+    return horizontal ? canvas.At(rect.left + offset, (rect.top + rect.bottom) / 2)
+                      : canvas.At((rect.left + rect.right) / 2, rect.top + offset);
 }
 
-// Checks every column (horizontal) or row of rect on the canvas against a
-// gradient from `from` to `to` laid over [start, start + extent).
-void ExpectGradient(const Canvas& canvas, const RECT& rect, bool horizontal, int start, int extent,
-                    COLORREF from, COLORREF to, const char* what) {
-    for (int i = 0; i < extent; ++i) {
-        COLORREF expected = GradientAt(from, to, extent, i);
-        int x = horizontal ? start + i : (rect.left + rect.right) / 2;
-        int y = horizontal ? (rect.top + rect.bottom) / 2 : start + i;
-        ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected))
-            << what << ": pixel " << i << " of " << extent;
+RECT GradientRect(int extent, bool horizontal) {
+    return horizontal ? RECT{4, 3, 4 + extent, 9} : RECT{3, 4, 9, 4 + extent};
+}
+
+Canvas GradientCanvas(int extent, bool horizontal) {
+    return Canvas(horizontal ? extent + 8 : 12, horizontal ? 12 : extent + 8, kBackground);
+}
+
+TEST(Gradient, HandWorkedPixelsOfWidthsOneSevenSixtyFourAndHundred) {
+    for (const HandGradient& gradient : HandWorkedGradients()) {
+        for (bool horizontal : {true, false}) {
+            Canvas canvas = GradientCanvas(gradient.extent, horizontal);
+            RECT rect = GradientRect(gradient.extent, horizontal);
+            BitmapEffects effects;
+            effects.DrawGradient(canvas.Dc(), rect, kFrom, kTo, horizontal);
+            for (const HandPixel& pixel : gradient.pixels) {
+                EXPECT_EQ(ChannelText(AlongAxis(canvas, rect, horizontal, pixel.offset)),
+                          ChannelText(pixel.colour))
+                    << (horizontal ? "horizontal " : "vertical ") << gradient.extent << ": pixel "
+                    << pixel.offset;
+            }
+        }
     }
 }
 
@@ -57,15 +124,44 @@ struct GradientCase {
 
 class GradientBands : public ::testing::TestWithParam<GradientCase> {};
 
-TEST_P(GradientBands, EachPixelTakesTheColourOfItsBand) {
+// What holds for every extent: the bands are as even as whole pixels allow
+// (every band shows when there is room for it, none twice), the channels move
+// one way only, and the ends are the first and the last band exactly.
+TEST_P(GradientBands, BandsSpreadEvenlyAndEndOnTheLastBand) {
     const GradientCase c = GetParam();
-    Canvas canvas(c.horizontal ? c.extent + 8 : 12, c.horizontal ? 12 : c.extent + 8, kBackground);
-    RECT rect = c.horizontal ? RECT{4, 3, 4 + c.extent, 9} : RECT{3, 4, 9, 4 + c.extent};
+    Canvas canvas = GradientCanvas(c.extent, c.horizontal);
+    RECT rect = GradientRect(c.extent, c.horizontal);
     BitmapEffects effects;
     effects.DrawGradient(canvas.Dc(), rect, kFrom, kTo, c.horizontal);
 
-    int start = c.horizontal ? rect.left : rect.top;
-    ExpectGradient(canvas, rect, c.horizontal, start, c.extent, kFrom, kTo, "gradient");
+    std::vector<int> runs;
+    COLORREF previous = CLR_INVALID;
+    for (int i = 0; i < c.extent; ++i) {
+        COLORREF colour = AlongAxis(canvas, rect, c.horizontal, i);
+        if (colour == previous) {
+            ++runs.back();
+            continue;
+        }
+        if (previous != CLR_INVALID) {
+            // kFrom to kTo: red rises, green and blue fall.
+            EXPECT_GT(GetRValue(colour), GetRValue(previous)) << "pixel " << i;
+            EXPECT_LE(GetGValue(colour), GetGValue(previous)) << "pixel " << i;
+            EXPECT_LT(GetBValue(colour), GetBValue(previous)) << "pixel " << i;
+        }
+        runs.push_back(1);
+        previous = colour;
+    }
+    ASSERT_EQ(static_cast<int>(runs.size()), std::min(c.extent, 64));
+    int shortest = c.extent / 64 > 0 ? c.extent / 64 : 1;
+    for (std::size_t band = 0; band < runs.size(); ++band) {
+        EXPECT_TRUE(runs[band] == shortest || runs[band] == shortest + 1)
+            << "band " << band << " is " << runs[band] << " pixels";
+    }
+    if (c.extent >= 64) {
+        EXPECT_EQ(ChannelText(AlongAxis(canvas, rect, c.horizontal, 0)), ChannelText(kFrom));
+    }
+    EXPECT_EQ(ChannelText(AlongAxis(canvas, rect, c.horizontal, c.extent - 1)),
+              ChannelText(kFromToEnd));
     EXPECT_EQ(canvas.CountChangedOutside(rect, kBackground), 0);
     // Across the axis the band spans the whole rectangle.
     for (int across = 0; across < 6; ++across) {
@@ -89,12 +185,42 @@ TEST(Gradient, ThirtyTwoPixelsShowOnlyTheOddBandsAndEndShortOfTheTarget) {
     Canvas canvas(32, 4, kBackground);
     BitmapEffects effects;
     effects.DrawGradient(canvas.Dc(), RECT{0, 0, 32, 4}, kFrom, kTo, true);
-    // Band 2m + 1 is the only band of column m with an extent.
-    EXPECT_EQ(ChannelText(canvas.At(0, 1)), ChannelText(BandColour(kFrom, kTo, 1)));
-    EXPECT_EQ(ChannelText(canvas.At(10, 1)), ChannelText(BandColour(kFrom, kTo, 21)));
-    COLORREF last = RGB((0 + 63 * 255) / 64, (100 + 63 * 50) / 64, (255 + 63 * 0) / 64);
-    EXPECT_EQ(ChannelText(canvas.At(31, 1)), ChannelText(last));
+    // Band 2m + 1 is the only band of column m with an extent: band 1 is
+    // (floor(255 / 64), floor(6350 / 64), floor(16065 / 64)), band 21
+    // (floor(5355 / 64), floor(5350 / 64), floor(10965 / 64)).
+    EXPECT_EQ(ChannelText(canvas.At(0, 1)), ChannelText(RGB(3, 99, 251)));
+    EXPECT_EQ(ChannelText(canvas.At(10, 1)), ChannelText(RGB(83, 83, 171)));
+    EXPECT_EQ(ChannelText(canvas.At(31, 1)), ChannelText(kFromToEnd));
     EXPECT_NE(canvas.At(31, 1), kTo);
+}
+
+// A fill made of gradients judged against DrawGradient itself (pinned by the
+// hand-worked tables above) over each part, and against the last band of each
+// part's colours worked out by hand.
+struct GradientPart {
+    RECT rect;
+    COLORREF from, to, end;
+};
+
+void ExpectGradientParts(const Canvas& canvas, const RECT& rect, bool horizontal,
+                         const std::vector<GradientPart>& parts, const std::string& what) {
+    Canvas reference(canvas.Width(), canvas.Height(), kBackground);
+    BitmapEffects effects;
+    for (const GradientPart& part : parts) {
+        effects.DrawGradient(reference.Dc(), part.rect, part.from, part.to, horizontal);
+        int last = horizontal ? part.rect.right - part.rect.left - 1
+                              : part.rect.bottom - part.rect.top - 1;
+        EXPECT_EQ(ChannelText(AlongAxis(canvas, part.rect, horizontal, last)),
+                  ChannelText(part.end))
+            << what << ": the last pixel of a part";
+    }
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(reference.At(x, y)))
+                << what << ": (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_EQ(canvas.CountChangedOutside(rect, kBackground), 0) << what;
 }
 
 TEST(Gradient, FillStylesOneAndTwoRunFromColourOneToColourThree) {
@@ -104,16 +230,16 @@ TEST(Gradient, FillStylesOneAndTwoRunFromColourOneToColourThree) {
         Canvas canvas(80, 80, kBackground);
         RECT rect{5, 5, 75, 75};
         effects.FillBackground(canvas.Dc(), style, rect, kFrom, kMid, kTo, 5, 0);
-        ExpectGradient(canvas, rect, horizontal, 5, 70, kFrom, kTo,
-                       horizontal ? "style 1" : "style 2");
-        EXPECT_EQ(canvas.CountChangedOutside(rect, kBackground), 0) << "style " << style;
+        EXPECT_EQ(ChannelText(canvas.At(5, 5)), ChannelText(kFrom)) << "style " << style;
+        ExpectGradientParts(canvas, rect, horizontal, {{rect, kFrom, kTo, kFromToEnd}},
+                            horizontal ? "style 1" : "style 2");
     }
 }
 
 struct SplitCase {
     int style;
     bool horizontal;
-    COLORREF firstFrom, firstTo, secondFrom, secondTo;
+    COLORREF firstFrom, firstTo, firstEnd, secondFrom, secondTo, secondEnd;
 };
 
 class SplitGradients : public ::testing::TestWithParam<SplitCase> {};
@@ -126,24 +252,28 @@ TEST_P(SplitGradients, SplitAtHalfTheSizeRoundedDown) {
         RECT rect{5, 5, 5 + size, 5 + size};
         BitmapEffects effects;
         effects.FillBackground(canvas.Dc(), c.style, rect, kFrom, kMid, kTo, 5, 0);
-        int firstSize = size / 2;
+        int split = 5 + size / 2;
+        RECT first = rect;
+        RECT second = rect;
+        (c.horizontal ? first.right : first.bottom) = split;
+        (c.horizontal ? second.left : second.top) = split;
         std::string what = "style " + std::to_string(c.style) + " size " + std::to_string(size);
-        ExpectGradient(canvas, rect, c.horizontal, 5, firstSize, c.firstFrom, c.firstTo,
-                       (what + " first part").c_str());
-        ExpectGradient(canvas, rect, c.horizontal, 5 + firstSize, size - firstSize, c.secondFrom,
-                       c.secondTo, (what + " second part").c_str());
-        EXPECT_EQ(canvas.CountChangedOutside(rect, kBackground), 0) << what;
+        ExpectGradientParts(canvas, rect, c.horizontal,
+                            {{first, c.firstFrom, c.firstTo, c.firstEnd},
+                             {second, c.secondFrom, c.secondTo, c.secondEnd}},
+                            what);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, SplitGradients,
-                         ::testing::Values(SplitCase{3, true, kFrom, kTo, kTo, kFrom},
-                                           SplitCase{4, false, kFrom, kTo, kTo, kFrom},
-                                           SplitCase{5, true, kFrom, kMid, kMid, kTo},
-                                           SplitCase{6, false, kFrom, kMid, kMid, kTo}),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) {
-                             return "Style" + std::to_string(info.param.style);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, SplitGradients,
+    ::testing::Values(SplitCase{3, true, kFrom, kTo, kFromToEnd, kTo, kFrom, kToFromEnd},
+                      SplitCase{4, false, kFrom, kTo, kFromToEnd, kTo, kFrom, kToFromEnd},
+                      SplitCase{5, true, kFrom, kMid, kFromMidEnd, kMid, kTo, kMidToEnd},
+                      SplitCase{6, false, kFrom, kMid, kFromMidEnd, kMid, kTo, kMidToEnd}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) {
+        return "Style" + std::to_string(info.param.style);
+    });
 
 TEST(SolidFill, StyleZeroAndEveryStyleOutsideTheTableFillWithColourOne) {
     BitmapEffects effects;

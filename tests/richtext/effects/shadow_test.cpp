@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "richtext/effects/pixel_helpers.h"
 #include "tests/richtext/effects/canvas.h"
 
-// The expected factors are computed in doubles as the library computes them.
+// The box blur's expected factors are computed in doubles as the library
+// computes them.
 #pragma GCC target("sse2,fpmath=sse")
 
 using effects_test::Canvas;
@@ -38,8 +38,8 @@ std::vector<std::uint32_t> Snapshot(const Canvas& canvas) {
     return pixels;
 }
 
-// The box mean of the blue bytes at (x, y), 255 outside, from its definition.
-double ReferenceFactor(const std::vector<int>& blue, int w, int h, int bw, int bh, int x, int y) {
+// The box sum of the blue bytes at (x, y), 255 outside.
+long long BoxSum(const std::vector<int>& blue, int w, int h, int bw, int bh, int x, int y) {
     long long sum = 0;
     for (int dy = 0; dy < bh; ++dy) {
         for (int dx = 0; dx < bw; ++dx) {
@@ -48,7 +48,27 @@ double ReferenceFactor(const std::vector<int>& blue, int w, int h, int bw, int b
             sum += (sx < 0 || sx >= w || sy < 0 || sy >= h) ? 255 : blue[sy * w + sx];
         }
     }
-    return static_cast<double>(sum) / (static_cast<double>(bw) * bh * 255);
+    return sum;
+}
+
+// The box mean of the blue bytes at (x, y), 255 outside, from its definition.
+double ReferenceFactor(const std::vector<int>& blue, int w, int h, int bw, int bh, int x, int y) {
+    return static_cast<double>(BoxSum(blue, w, h, bw, bh, x, y)) /
+           (static_cast<double>(bw) * bh * 255);
+}
+
+// A destination pixel darkened by the fraction numerator / denominator (0 .. 1)
+// as the shadows document it: each channel times the fraction, truncated, and
+// the pixel as it was at 1. Worked out in whole numbers, not in the library's
+// doubles.
+std::uint32_t Darkened(std::uint32_t pixel, long long numerator, long long denominator) {
+    if (numerator >= denominator) return pixel & 0xFFFFFF;
+    std::uint32_t result = 0;
+    for (int shift : {0, 8, 16}) {
+        long long channel = (pixel >> shift) & 0xFF;
+        result |= static_cast<std::uint32_t>(channel * numerator / denominator) << shift;
+    }
+    return result;
 }
 
 struct BlurCase {
@@ -121,7 +141,7 @@ TEST(HardShadow, DarkensByTheSilhouettesBlueByte) {
             std::uint32_t expected = was;
             if (x >= 2 && x < 5 && y == 1) {
                 int level = x == 2 ? 0 : x == 3 ? 128 : 255;
-                expected = richtext::DarkenPixel(was, level * (1.0 / 255));
+                expected = Darkened(was, level, 255);
             }
             ASSERT_EQ(canvas.PixelAt(x, y) & 0xFFFFFF, expected & 0xFFFFFF)
                 << "(" << x << ", " << y << ")";
@@ -171,8 +191,8 @@ TEST(SoftShadow, IsTheBoxMeanOfTheShrunkSilhouette) {
             if (inside) {
                 // Rows of the shade are bottom-up; the box is symmetric, so the
                 // factor is the same either way up.
-                double f = ReferenceFactor(blue, w, h, bw, bh, x - 3, y - 2);
-                expected = richtext::DarkenPixel(expected, f);
+                expected =
+                    Darkened(expected, BoxSum(blue, w, h, bw, bh, x - 3, y - 2), 255LL * bw * bh);
             }
             ASSERT_EQ(after[y * 30 + x] & 0xFFFFFF, expected & 0xFFFFFF)
                 << "(" << x << ", " << y << ")";

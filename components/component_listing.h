@@ -1,0 +1,12 @@
+#pragma once
+
+#include "components/detection.h"
+
+namespace components {
+
+// What the selection page lists on its first showing: the three listing steps
+// of detection.h in their order (ScanZelkModules, ScanActiveXModules, then
+// ListRegisteredOnly), after ReadRegisteredModules has filled the catalogue.
+void ListInstalledComponents(const SelectionView& view);
+
+}  // namespace components
