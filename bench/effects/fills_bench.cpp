@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
-#include "bench/support/bench_canvas.h"
 #include "bench/support/bench_sampler.h"
 #include "bench/support/bench_support.h"
 #include "richtext/effects/bitmap_effects.h"
+#include "tests/support/canvas.h"
 
 namespace {
 
@@ -80,20 +80,19 @@ class TrueColourBitmap {
 public:
     TrueColourBitmap(int width, int height) : canvas_(width, height) {}
     void FillAndBlit(HDC target, std::uint32_t value) {
-        GdiFlush();
-        std::uint32_t* pixels = const_cast<std::uint32_t*>(canvas_.Pixels());
+        std::uint32_t* pixels = canvas_.Pixels();
         std::fill(pixels, pixels + canvas_.Width() * canvas_.Height(), value);
         BitBlt(target, 0, 0, canvas_.Width(), canvas_.Height(), canvas_.Dc(), 0, 0, SRCCOPY);
     }
 
 private:
-    bench::Canvas canvas_;
+    testing_support::Canvas canvas_;
 };
 
 }  // namespace
 
 int main() {
-    bench::Canvas canvas(kWidth, kHeight);
+    testing_support::Canvas canvas(kWidth, kHeight);
     HDC dc = canvas.Dc();
     PaletteBitmap floor(dc, kWidth, kHeight);
     richtext::BitmapEffects effects;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/support/bench_canvas.h"
 #include "bench/support/bench_sampler.h"
 #include "bench/support/bench_support.h"
 #include "richtext/effects/bitmap_effects.h"
+#include "tests/support/canvas.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ HBITMAP MakePicture(HDC compatible) {
 }  // namespace
 
 int main() {
-    bench::Canvas canvas(kSide + 64, kSide + 64);
+    testing_support::Canvas canvas(kSide + 64, kSide + 64);
     HDC dc = canvas.Dc();
     HBITMAP picture = MakePicture(dc);
     richtext::BitmapEffects effects;

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "bench/support/bench_canvas.h"
 #include "bench/support/bench_gdi_calls.h"
 #include "bench/support/bench_sampler.h"
 #include "bench/support/bench_support.h"
 #include "richtext/renderer/markup_renderer.h"
+#include "tests/support/canvas.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ double Goal(double goal) { return kVariant ? 0 : goal; }
 }  // namespace
 
 int main() {
-    bench::Canvas canvas(kParagraphWidth + 8, 4000);
+    testing_support::Canvas canvas(kParagraphWidth + 8, 4000);
     HDC dc = canvas.Dc();
     SetBkMode(dc, TRANSPARENT);
     const bench::Options options{2, 9};
@@ -165,7 +165,7 @@ int main() {
             options);
         report.Ratio(std::string("header, ") + header.name + " (x200)", pair, Goal(1.5));
         if (rendered <= 0 || drawn <= 0) report.Note("CHECK FAILED: nothing was laid out");
-        canvas.Clear();
+        canvas.Fill(testing_support::kWhite);
         RenderOnce(renderer, dc, header.markup);
         checksum ^= canvas.Checksum();
         if (&header == &kHeaders[0]) {
@@ -207,7 +207,7 @@ int main() {
                       "%zu bytes of markup, %zu of plain text; height %d px, DrawTextA's %d px",
                       paragraph.markup.size(), paragraph.plainText.size(), rendered, drawn);
         report.Note(heights);
-        canvas.Clear();
+        canvas.Fill(testing_support::kWhite);
         RenderOnce(renderer, dc, paragraph.markup);
         checksum ^= canvas.Checksum();
         if (i == 0) {

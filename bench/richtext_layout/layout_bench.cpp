@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "bench/support/bench_canvas.h"
 #include "bench/support/bench_gdi_calls.h"
 #include "bench/support/bench_support.h"
 #include "richtext/renderer/markup_renderer.h"
+#include "tests/support/canvas.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string Paragraph(int words) {
 }  // namespace
 
 int main() {
-    bench::Canvas canvas(kWidth + 2, 8000);
+    testing_support::Canvas canvas(kWidth + 2, 8000);
     HDC dc = canvas.Dc();
     const bench::Options options{2, 9};
     bench::Report report(
@@ -100,7 +100,7 @@ int main() {
             bench::PrintGdiCalls("one Measure + Draw of 800 words",
                                  bench::CountGdiCalls(render, 3));
         }
-        canvas.Clear();
+        canvas.Fill(testing_support::kWhite);
         render();
         checksum ^= canvas.Checksum();
         previous = pair;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/support/bench_support.h"
+#include "tests/support/canvas.h"
 #include "win/module.h"
 
 namespace bench {
@@ -45,29 +46,16 @@ bool ShowsDarkPixels(HWND window) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    testing_support::Canvas copy(width, height);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
+    const bool copied = copy.CopyFrom(screen, rect.left, rect.top);
+    ReleaseDC(nullptr, screen);
     bool dark = false;
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (int i = 0; pixels && i < width * height && !dark; ++i) {
+    const std::uint32_t* pixels = copy.Pixels();
+    for (int i = 0; copied && pixels && i < width * height && !dark; ++i) {
         const std::uint32_t p = pixels[i];
         dark = (p & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && ((p >> 16) & 0xFF) < 96;
     }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return dark;
 }
 

@@ -67,41 +67,4 @@ void LabelPage::DoDataExchange(win::DataExchange& exchange) {
     exchange.Attach(IDC_LABEL_SCROLLED, scrolled);
 }
 
-namespace {
-
-constexpr char kRecorderClass[] = "HoxaLabelTestRecorder";
-
-}  // namespace
-
-MessageRecorder::MessageRecorder(UINT textMessage) : textMessage_(textMessage) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = &Procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kRecorderClass;
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, kRecorderClass, "recorder", WS_OVERLAPPED, 600, 600, 50, 50,
-                              nullptr, nullptr, GetModuleHandleA(nullptr), this);
-}
-
-MessageRecorder::~MessageRecorder() {
-    if (window_ != nullptr) DestroyWindow(window_);
-}
-
-LRESULT CALLBACK MessageRecorder::Procedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<MessageRecorder*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr || message < WM_APP) return DefWindowProcA(window, message, wParam, lParam);
-    Received received{message, {}, lParam};
-    if (message == self->textMessage_ && wParam != 0) {
-        received.text = reinterpret_cast<const char*>(wParam);
-    }
-    self->received_.push_back(received);
-    return 0;
-}
-
 }  // namespace label_testing

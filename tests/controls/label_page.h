@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "controls/rich_label.h"
+#include "tests/support/message_recorder.h"
 #include "win/dialog.h"
 
 namespace label_testing {
+
+using testing_support::MessageRecorder;
 
 // Markup the wizard's pages give their header labels.
 inline const std::string kTitleMarkup =
@@ -59,32 +62,6 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(win::DataExchange& exchange) override;
-};
-
-// A hidden top-level window that records the messages sent to it from
-// WM_APP on, with the text a "msg" link's wParam points to.
-class MessageRecorder {
-public:
-    struct Received {
-        UINT message;
-        std::string text;
-        LPARAM lParam;
-    };
-
-    explicit MessageRecorder(UINT textMessage);
-    ~MessageRecorder();
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    HWND Handle() const { return window_; }
-    const std::vector<Received>& Messages() const { return received_; }
-
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-    HWND window_ = nullptr;
-    UINT textMessage_;
-    std::vector<Received> received_;
 };
 
 }  // namespace label_testing

@@ -7,9 +7,14 @@
 #include "tests/controls/desktop.h"
 #include "tests/controls/label_page.h"
 #include "tests/controls/test_page.h"
-#include "tests/controls/window_pixels.h"
+#include "tests/support/window_pixels.h"
 
 namespace label_testing {
+
+using testing_support::Contains;
+using testing_support::Describe;
+using testing_support::IsEmpty;
+using testing_support::Pixels;
 
 // The test page, open on the display for the test's duration.
 class PageTest : public ::testing::Test {

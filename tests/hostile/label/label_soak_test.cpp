@@ -23,18 +23,18 @@
 #include <optional>
 #include <string>
 
-#include "tests/hostile/label/hover_witness.h"
-#include "tests/hostile/label/process_memory.h"
 #include "tests/controls/desktop.h"
 #include "tests/controls/label_page.h"
-#include "tests/controls/window_pixels.h"
+#include "tests/hostile/label/hover_witness.h"
+#include "tests/hostile/label/process_memory.h"
+#include "tests/support/window_pixels.h"
 
 namespace hostile_label {
 namespace {
 
 using label_testing::ClientToScreenPoint;
 using label_testing::LabelPage;
-using label_testing::Pixels;
+using testing_support::Pixels;
 
 constexpr int kWarmUpRounds = 1000;
 constexpr int kDefaultRounds = 3000;
@@ -104,9 +104,9 @@ public:
         const Pixels shot = Pixels::OfWindow(page_.link.Handle());
         const RECT linkInk = shot.BoundsOf(label_testing::kLinkBlue);
         const RECT plainInk = shot.BoundsOf(label_testing::kBlack);
-        if (label_testing::IsEmpty(linkInk) || plainInk.left >= linkInk.left) {
-            why = "link " + label_testing::Describe(linkInk) + ", plain text " +
-                  label_testing::Describe(plainInk);
+        if (testing_support::IsEmpty(linkInk) || plainInk.left >= linkInk.left) {
+            why = "link " + testing_support::Describe(linkInk) + ", plain text " +
+                  testing_support::Describe(plainInk);
             return false;
         }
         const int middle = (linkInk.top + linkInk.bottom) / 2;

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tests/support/markup_generator.h"
+
 namespace hostile_markup {
 
 namespace {
+
+using testing_support::Printable;
 
 // Written before each case and read by the fault handlers, which may run on any
 // thread and must not allocate.
@@ -29,21 +33,6 @@ void ReportAbort(int) {
 }
 
 }  // namespace
-
-std::string Printable(std::string_view text, std::size_t most) {
-    std::string shown;
-    for (unsigned char c : text.substr(0, most)) {
-        if (c < 0x20 || c > 0x7E || c == '\\') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    if (text.size() > most) shown += "... (" + std::to_string(text.size()) + " bytes)";
-    return shown;
-}
 
 CaseWatch::CaseWatch(DWORD limitMs) : limitMs_(limitMs) {
     SetUnhandledExceptionFilter(ReportFault);

@@ -38,7 +38,4 @@ private:
     HANDLE stop_ = nullptr;
 };
 
-// The document's head with every byte outside printable ASCII as \xNN.
-std::string Printable(std::string_view text, std::size_t most);
-
 }  // namespace hostile_markup

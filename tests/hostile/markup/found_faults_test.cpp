@@ -9,15 +9,15 @@
 #include <string>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/support/layout_fixture.h"
 
 namespace hostile_markup {
 namespace {
 
-using layout_testing::DibCanvas;
 using layout_testing::FontProbe;
 using layout_testing::kBodySize;
 using layout_testing::kFace;
+using testing_support::Canvas;
 
 using FoundFaults = layout_testing::LayoutTest;
 
@@ -94,8 +94,8 @@ TEST(FoundFaultsInFills, APatternShowsTheSamePixelsWhenMostOfItIsOffTheDevice) {
     // pattern, hundreds of millions of pixels.
     const RECT fill{-6000, 5, 4040, 25};
     for (int style = richtext::kFillNoise; style <= richtext::kFillMetal; ++style) {
-        DibCanvas small(40, 30, RGB(1, 2, 3));
-        DibCanvas whole(10100, 30, RGB(1, 2, 3));
+        Canvas small(40, 30, RGB(1, 2, 3));
+        Canvas whole(10100, 30, RGB(1, 2, 3));
         richtext::BitmapEffects effects;
         effects.SetRandomSource(QuietDraw);
         effects.FillBackground(small.Dc(), style, fill, RGB(200, 0, 0), RGB(0, 200, 0),
@@ -107,7 +107,7 @@ TEST(FoundFaultsInFills, APatternShowsTheSamePixelsWhenMostOfItIsOffTheDevice) {
                                RGB(0, 0, 200), 5, 0);
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 40; ++x) {
-                ASSERT_EQ(small.Pixel(x, y), whole.Pixel(x + 6000, y))
+                ASSERT_EQ(small.At(x, y), whole.At(x + 6000, y))
                     << "style " << style << " at " << x << ", " << y;
             }
         }
@@ -117,35 +117,34 @@ TEST(FoundFaultsInFills, APatternShowsTheSamePixelsWhenMostOfItIsOffTheDevice) {
 TEST(FoundFaultsInFills, TilesFarLargerThanTheDeviceKeepTheirPlaces) {
     // A tile every 7 x 5 pixels over a billion pixels each way used to take
     // that many copies, nearly all of them clipped away.
-    DibCanvas tile(7, 5);
+    Canvas tile(7, 5);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) SetPixel(tile.Dc(), x, y, RGB(30 * x, 40 * y, 9));
     }
-    DibCanvas canvas(40, 30, RGB(1, 2, 3));
+    Canvas canvas(40, 30, RGB(1, 2, 3));
     richtext::BitmapEffects effects;
     effects.TileBitmap(canvas.Dc(), -100003, -7, INT_MAX / 2, INT_MAX / 2, tile.Dc(), 0, 0, 7, 5);
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40; ++x) {
-            ASSERT_EQ(canvas.Pixel(x, y), tile.Pixel((x + 100003) % 7, (y + 7) % 5))
-                << x << ", " << y;
+            ASSERT_EQ(canvas.At(x, y), tile.At((x + 100003) % 7, (y + 7) % 5)) << x << ", " << y;
         }
     }
     // The last column and row are still cut at the rectangle's edges.
-    canvas.Clear(RGB(1, 2, 3));
+    canvas.Fill(RGB(1, 2, 3));
     effects.TileBitmap(canvas.Dc(), -100003, 0, 100003 + 10, 8, tile.Dc(), 0, 0, 7, 5);
-    EXPECT_EQ(canvas.Pixel(9, 7), tile.Pixel((9 + 100003) % 7, 2));
-    EXPECT_EQ(canvas.Pixel(10, 0), RGB(1, 2, 3));
-    EXPECT_EQ(canvas.Pixel(0, 8), RGB(1, 2, 3));
+    EXPECT_EQ(canvas.At(9, 7), tile.At((9 + 100003) % 7, 2));
+    EXPECT_EQ(canvas.At(10, 0), RGB(1, 2, 3));
+    EXPECT_EQ(canvas.At(0, 8), RGB(1, 2, 3));
 }
 
 TEST(FoundFaultsInLines, ALineMillionsOfPixelsThickIsDrawn) {
     // Such a pen took Wine minutes to outline; the rule or border it draws
     // covers the whole device long before that width.
-    DibCanvas canvas(40, 30, RGB(1, 2, 3));
+    Canvas canvas(40, 30, RGB(1, 2, 3));
     richtext::BitmapEffects effects;
     effects.DrawLine(canvas.Dc(), -50, 15, 90, 15, RGB(0, 0, 250), richtext::kLineSolid, 21474836);
     EXPECT_EQ(canvas.Count(RGB(0, 0, 250)), 40 * 30);
-    canvas.Clear(RGB(1, 2, 3));
+    canvas.Fill(RGB(1, 2, 3));
     effects.DrawRectBorder(canvas.Dc(), RECT{-100, -100, 140, 130}, RGB(0, 250, 0), RGB(0, 250, 0),
                            richtext::kLineSolid, 50000000);
     EXPECT_EQ(canvas.Count(RGB(0, 250, 0)), 40 * 30);

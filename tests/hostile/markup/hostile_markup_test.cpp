@@ -28,19 +28,23 @@
 
 #include "richtext/renderer/markup_renderer.h"
 #include "tests/hostile/markup/case_watch.h"
-#include "tests/hostile/markup/document_generator.h"
 #include "tests/hostile/markup/picture_sources.h"
-#include "tests/richtext/layout/device_context_state.h"
-#include "tests/richtext/layout/dib_canvas.h"
-#include "tests/richtext/tables/malformed_markup.h"
+#include "tests/support/canvas.h"
+#include "tests/support/device_context_state.h"
+#include "tests/support/document_generator.h"
 #include "tests/support/gdi_objects.h"
 #include "tests/support/guarded_memory.h"
+#include "tests/support/markup_generator.h"
+#include "tests/support/table_records_check.h"
 
 namespace hostile_markup {
 namespace {
 
 using layout_testing::DeviceContextState;
-using layout_testing::DibCanvas;
+using testing_support::Canvas;
+using testing_support::DocumentGenerator;
+using testing_support::Printable;
+using testing_support::StyleRule;
 
 constexpr unsigned kSeedBase = 0x48780000;
 constexpr int kDefaultCases = 1000;
@@ -186,7 +190,7 @@ public:
     // style rules and the renderer's settings.
     void Run(int index, bool print = false) {
         const unsigned seed = kSeedBase + static_cast<unsigned>(index);
-        DocumentGenerator generator(seed, pictures_);
+        DocumentGenerator generator(seed, pictures_.Names());
         std::string markup = generator.Document();
         if (markup.size() > kMaxDocument) markup.resize(kMaxDocument);
         const std::vector<StyleRule> rules = generator.StyleRules();
@@ -202,7 +206,7 @@ public:
         SCOPED_TRACE(name + ": \"" + Printable(markup, 300) + "\"");
         caseIndex_ = index;
         watch_.Begin(name, markup);
-        canvas_.Clear(layout_testing::kWhite);
+        canvas_.Fill(testing_support::kWhite);
         {
             richtext::MarkupRenderer renderer;
             Configure(renderer, generator, rules);
@@ -315,7 +319,7 @@ private:
         if (maxWidth > 0) {
             EXPECT_LE(size.cx, maxWidth + 1);
         }
-        tables_test::ExpectSoundRecords(renderer.TableRecords(), "");
+        testing_support::ExpectSoundRecords(renderer.TableRecords(), "");
     }
 
     // One pass of the renderer (a Measure or a Draw), timed.
@@ -374,7 +378,7 @@ private:
             Rect(2000000000, 2000000000, 2000000000 + cx, 2000000000 + cy),
         };
         auto draw = [&](const RECT& rect, const std::string& what) {
-            Pass(before, what + " into " + layout_testing::Describe(rect),
+            Pass(before, what + " into " + testing_support::Describe(rect),
                  [&] { renderer.Draw(dc, rect); });
         };
         draw(measured, "Draw");
@@ -468,7 +472,7 @@ private:
         gListening.redraw = false;
     }
 
-    DibCanvas canvas_{400, 300};
+    Canvas canvas_{400, 300};
     PictureSources pictures_;
     CaseWatch watch_;
     ListenerWindow listener_;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "test_resources.h"
-#include "tests/richtext/images_links/pictures.h"
+#include "tests/fixtures/images_links/test_resources.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
+#include "tests/support/pictures.h"
 
 namespace hostile_markup {
 
@@ -33,31 +33,31 @@ PictureSources::PictureSources() {
         pictures::WriteIco(icon, 32, RGB(0, 0, 200), 2) &&
         testing_support::WriteFileBytes(broken, std::string("BM\x10\0\0\0", 6) + "no bitmap") &&
         testing_support::WriteFileBytes(empty, "");
-    files_ = {photo,
-              strip,
-              icon,
-              broken,
-              empty,
-              blanks,
-              folder_,
-              folder_ + "\\missing.bmp",
-              "missing.bmp",
-              "C:\\no such folder\\x.ico",
-              "\\\\no-such-server\\share\\x.bmp",
-              std::string(300, 'x') + ".bmp",
-              folder_ + "\\\xC1\xA6\xB0\xC5.bmp",
-              ""};
+    names_.files = {photo,
+                    strip,
+                    icon,
+                    broken,
+                    empty,
+                    blanks,
+                    folder_,
+                    folder_ + "\\missing.bmp",
+                    "missing.bmp",
+                    "C:\\no such folder\\x.ico",
+                    "\\\\no-such-server\\share\\x.bmp",
+                    std::string(300, 'x') + ".bmp",
+                    folder_ + "\\\xC1\xA6\xB0\xC5.bmp",
+                    ""};
 
     pictureModulePath_ = testing_support::FixturePath("picture_module.dll");
     pictureModule_ = win::LoadModuleFromFullPath(pictureModulePath_.c_str());
-    modules_ = {pictureModulePath_,
-                pictureModulePath_,
-                win::SystemFolder() + "\\user32.dll",
-                broken,
-                folder_ + "\\missing.dll",
-                "picture_module.dll",
-                "\\\\no-such-server\\share\\x.dll",
-                ""};
+    names_.modules = {pictureModulePath_,
+                      pictureModulePath_,
+                      win::SystemFolder() + "\\user32.dll",
+                      broken,
+                      folder_ + "\\missing.dll",
+                      "picture_module.dll",
+                      "\\\\no-such-server\\share\\x.dll",
+                      ""};
 
     photo_ = pictures::MakeBitmap(20, 10, [](int x, int) { return RGB(200, x * 12, 0); });
     strip_ = pictures::MakeBitmap(64, 16, [](int x, int) { return RGB(x * 4, 0, 90); });
@@ -68,27 +68,17 @@ PictureSources::PictureSources() {
     HBITMAP deleted = pictures::MakeBitmap(4, 4, [](int, int) { return RGB(0, 0, 0); });
     const std::string deletedNumber = Number(deleted);
     DeleteObject(deleted);
-    handles_ = {Number(photo_), Number(strip_), Number(tiny_), Number(icon_),
-                Number(brush_), deletedNumber,  "0",           "1",
-                "-1",           "4294967295",   "0x10"};
+    names_.handles = {Number(photo_), Number(strip_), Number(tiny_), Number(icon_),
+                      Number(brush_), deletedNumber,  "0",           "1",
+                      "-1",           "4294967295",   "0x10"};
 
-    comctl_ = win::LoadSystemModule("comctl32.dll");
-    auto createList = win::BindProc<CreateListFn>(comctl_.Get(), "ImageList_Create");
-    auto replaceIcon = win::BindProc<ReplaceIconFn>(comctl_.Get(), "ImageList_ReplaceIcon");
-    destroyList_ = win::BindProc<DestroyListFn>(comctl_.Get(), "ImageList_Destroy");
-    if (createList && replaceIcon && destroyList_ && icon_) {
-        imageList_ = createList(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
-        if (imageList_) {
-            replaceIcon(imageList_, -1, icon_);
-            replaceIcon(imageList_, -1, icon_);
-        }
-    }
-    ready_ =
-        written && pictureModule_ && photo_ && strip_ && tiny_ && icon_ && brush_ && imageList_;
+    imageList_.Add(icon_);
+    imageList_.Add(icon_);
+    ready_ = written && pictureModule_ && photo_ && strip_ && tiny_ && icon_ && brush_ &&
+             imageList_.Valid();
 }
 
 PictureSources::~PictureSources() {
-    if (imageList_ && destroyList_) destroyList_(imageList_);
     if (icon_) DestroyIcon(icon_);
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(photo_), static_cast<HGDIOBJ>(strip_),
                            static_cast<HGDIOBJ>(tiny_), static_cast<HGDIOBJ>(brush_)}) {
@@ -97,6 +87,6 @@ PictureSources::~PictureSources() {
     testing_support::RemoveTree(folder_);
 }
 
-void PictureSources::AddHandle(const void* handle) { handles_.push_back(Number(handle)); }
+void PictureSources::AddHandle(const void* handle) { names_.handles.push_back(Number(handle)); }
 
 }  // namespace hostile_markup

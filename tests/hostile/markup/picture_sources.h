@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/document_generator.h"
+#include "tests/support/image_list.h"
 #include "win/module.h"
 
 namespace hostile_markup {
@@ -24,15 +26,11 @@ public:
 
     bool Ready() const { return ready_; }
 
-    // Values of "file" attributes and of "file:" table backgrounds.
-    const std::vector<std::string>& Files() const { return files_; }
-    // Values of "srcdll" attributes.
-    const std::vector<std::string>& Modules() const { return modules_; }
-    // Values of "handle" attributes, as decimal numbers.
-    const std::vector<std::string>& Handles() const { return handles_; }
+    // What the documents' image tags name.
+    const testing_support::PictureNames& Names() const { return names_; }
 
     // An image list of two icons, for "ilst" tags without a source.
-    HIMAGELIST ImageList() const { return imageList_; }
+    HIMAGELIST ImageList() const { return imageList_.Handle(); }
     // The fixture module that holds pictures, loaded for the whole run, for
     // renderers given it as their resource module.
     HMODULE PictureModule() const { return pictureModule_.Get(); }
@@ -43,24 +41,17 @@ public:
     void AddHandle(const void* handle);
 
 private:
-    using CreateListFn = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
-    using ReplaceIconFn = int(WINAPI*)(HIMAGELIST, int, HICON);
-    using DestroyListFn = BOOL(WINAPI*)(HIMAGELIST);
-
     std::string folder_;
-    std::vector<std::string> files_;
-    std::vector<std::string> modules_;
-    std::vector<std::string> handles_;
+    testing_support::PictureNames names_;
     std::string pictureModulePath_;
     win::Module pictureModule_;
-    win::Module comctl_;
-    DestroyListFn destroyList_ = nullptr;
-    HIMAGELIST imageList_ = nullptr;
     HBITMAP photo_ = nullptr;
     HBITMAP strip_ = nullptr;
     HBITMAP tiny_ = nullptr;
     HICON icon_ = nullptr;
     HBRUSH brush_ = nullptr;
+    // Two copies of the icon.
+    testing_support::ImageList imageList_;
     bool ready_ = false;
 };
 

@@ -11,15 +11,17 @@
 #include <string>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "tests/richtext/effects/canvas.h"
-#include "tests/support/paths.h"
 #include "win/device_contexts.h"
 #include "win/unique_handle.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
+#include "tests/support/paths.h"
 
-using effects_test::Canvas;
 using effects_test::MakeBitmap;
-using effects_test::PixelOf;
+using effects_test::MakeIcon;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::PixelOf;
 
 namespace {
 
@@ -72,23 +74,9 @@ HBITMAP AlphaBall() {
 
 // A 32 x 32 icon: a green diamond inside a transparent square.
 win::UniqueIcon Diamond() {
-    win::UniqueGdiObject colour(MakeBitmap(32, 32, [](int x, int y) {
-        bool inside = std::abs(x - 15.5) + std::abs(y - 15.5) < 15;
-        return inside ? PixelOf(RGB(20, 160 + y * 2, 60)) : 0u;
-    }));
-    BYTE rows[32 * 4] = {};
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            bool inside = std::abs(x - 15.5) + std::abs(y - 15.5) < 15;
-            if (!inside) rows[y * 4 + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-        }
-    }
-    win::UniqueGdiObject mask(CreateBitmap(32, 32, 1, 1, rows));
-    ICONINFO info = {};
-    info.fIcon = TRUE;
-    info.hbmMask = static_cast<HBITMAP>(mask.Get());
-    info.hbmColor = static_cast<HBITMAP>(colour.Get());
-    return win::UniqueIcon(CreateIconIndirect(&info));
+    return MakeIcon(
+        32, [](int x, int y) { return std::abs(x - 15.5) + std::abs(y - 15.5) < 15; },
+        [](int, int y) { return RGB(20, 160 + y * 2, 60); });
 }
 
 TEST(ContactSheet, ShowsEveryFillImageEffectAndLine) {

@@ -13,15 +13,16 @@
 
 #include "richtext/effects/bitmap_effects.h"
 #include "richtext/effects/dib_surface.h"
-#include "tests/richtext/effects/canvas.h"
-#include "tests/support/gdi_objects.h"
 #include "win/device_contexts.h"
 #include "win/unique_handle.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdi_objects.h"
 
-using effects_test::Canvas;
 using effects_test::MakeBitmap;
-using effects_test::PixelOf;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::PixelOf;
 
 namespace {
 

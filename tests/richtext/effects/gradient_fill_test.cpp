@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "tests/richtext/effects/canvas.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 
-using effects_test::Canvas;
-using effects_test::ChannelText;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::Describe;
 
 namespace {
 
@@ -92,6 +93,7 @@ COLORREF AlongAxis(const Canvas& canvas, const RECT& rect, bool horizontal, int 
                       : canvas.At((rect.left + rect.right) / 2, rect.top + offset);
 }
 
+<<<<<<< HEAD
 RECT GradientRect(int extent, bool horizontal) {
     return horizontal ? RECT{4, 3, 4 + extent, 9} : RECT{3, 4, 9, 4 + extent};
 }
@@ -114,6 +116,18 @@ TEST(Gradient, HandWorkedPixelsOfWidthsOneSevenSixtyFourAndHundred) {
                     << pixel.offset;
             }
         }
+=======
+// Checks every column (horizontal) or row of rect on the canvas against a
+// gradient from `from` to `to` laid over [start, start + extent).
+void ExpectGradient(const Canvas& canvas, const RECT& rect, bool horizontal, int start, int extent,
+                    COLORREF from, COLORREF to, const char* what) {
+    for (int i = 0; i < extent; ++i) {
+        COLORREF expected = GradientAt(from, to, extent, i);
+        int x = horizontal ? start + i : (rect.left + rect.right) / 2;
+        int y = horizontal ? (rect.top + rect.bottom) / 2 : start + i;
+        ASSERT_EQ(Describe(canvas.At(x, y)), Describe(expected))
+            << what << ": pixel " << i << " of " << extent;
+>>>>>>> canvas-kit
     }
 }
 
@@ -185,12 +199,20 @@ TEST(Gradient, ThirtyTwoPixelsShowOnlyTheOddBandsAndEndShortOfTheTarget) {
     Canvas canvas(32, 4, kBackground);
     BitmapEffects effects;
     effects.DrawGradient(canvas.Dc(), RECT{0, 0, 32, 4}, kFrom, kTo, true);
+<<<<<<< HEAD
     // Band 2m + 1 is the only band of column m with an extent: band 1 is
     // (floor(255 / 64), floor(6350 / 64), floor(16065 / 64)), band 21
     // (floor(5355 / 64), floor(5350 / 64), floor(10965 / 64)).
     EXPECT_EQ(ChannelText(canvas.At(0, 1)), ChannelText(RGB(3, 99, 251)));
     EXPECT_EQ(ChannelText(canvas.At(10, 1)), ChannelText(RGB(83, 83, 171)));
     EXPECT_EQ(ChannelText(canvas.At(31, 1)), ChannelText(kFromToEnd));
+=======
+    // Band 2m + 1 is the only band of column m with an extent.
+    EXPECT_EQ(Describe(canvas.At(0, 1)), Describe(BandColour(kFrom, kTo, 1)));
+    EXPECT_EQ(Describe(canvas.At(10, 1)), Describe(BandColour(kFrom, kTo, 21)));
+    COLORREF last = RGB((0 + 63 * 255) / 64, (100 + 63 * 50) / 64, (255 + 63 * 0) / 64);
+    EXPECT_EQ(Describe(canvas.At(31, 1)), Describe(last));
+>>>>>>> canvas-kit
     EXPECT_NE(canvas.At(31, 1), kTo);
 }
 

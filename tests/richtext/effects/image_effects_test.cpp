@@ -9,15 +9,17 @@
 #include <string>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "richtext/effects/pixel_helpers.h"
-#include "tests/richtext/effects/canvas.h"
 #include "win/unique_handle.h"
+#include "richtext/effects/pixel_helpers.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 
-using effects_test::Canvas;
-using effects_test::ChannelText;
 using effects_test::MakeBitmap;
-using effects_test::PixelOf;
+using effects_test::MakeIcon;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::Describe;
+using testing_support::PixelOf;
 
 namespace {
 
@@ -120,7 +122,7 @@ TEST(DrawBitmap, WithoutAlphaKeyPixelsStayTransparentAndTheRestIsCopied) {
             COLORREF expected = kGround;
             if (x >= 4 && x < 8 && y >= 3 && y < 5)
                 expected = x < 6 ? RGB(200, 0, 0) : RGB(0, 0, 200);
-            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected))
+            ASSERT_EQ(Describe(canvas.At(x, y)), Describe(expected))
                 << "(" << x << ", " << y << ")";
         }
     }
@@ -154,15 +156,14 @@ TEST(DrawBitmap, PixelsWithAlphaAreComposedOneByOne) {
     effects.DrawBitmap(canvas.Dc(), 1, 1, 3, 2, static_cast<HBITMAP>(picture.Get()), true, kMagenta,
                        0, false, 0, 0, 7, 7, 0);
     EXPECT_TRUE(effects.HasAlpha());
-    EXPECT_EQ(ChannelText(canvas.At(1, 1)), ChannelText(RGB(200, 100, 50)));
-    EXPECT_EQ(ChannelText(canvas.At(2, 1)), ChannelText(kGround)) << "alpha 0 leaves the ground";
-    EXPECT_EQ(ChannelText(canvas.At(3, 1)), ChannelText(kGround))
-        << "the key pixel: black at alpha 0";
+    EXPECT_EQ(Describe(canvas.At(1, 1)), Describe(RGB(200, 100, 50)));
+    EXPECT_EQ(Describe(canvas.At(2, 1)), Describe(kGround)) << "alpha 0 leaves the ground";
+    EXPECT_EQ(Describe(canvas.At(3, 1)), Describe(kGround)) << "the key pixel: black at alpha 0";
     double a = 128 * (1.0 / 255);
     COLORREF mixed =
         RGB(static_cast<int>(a * 250 + (1 - a) * 10), static_cast<int>(a * 0 + (1 - a) * 60),
             static_cast<int>(a * 100 + (1 - a) * 110));
-    EXPECT_EQ(ChannelText(canvas.At(1, 2)), ChannelText(mixed));
+    EXPECT_EQ(Describe(canvas.At(1, 2)), Describe(mixed));
     EXPECT_EQ(canvas.CountChangedOutside(RECT{1, 1, 4, 3}, kGround), 0);
 
     // The same picture without alpha bytes goes through the AND and OR copies:
@@ -206,8 +207,8 @@ TEST(DrawBitmap, OffsetsPlaceTheShadowOrTheLiftedPicture) {
     EXPECT_EQ(shadowed.At(2, 2), RGB(0, 200, 0));
     EXPECT_EQ(shadowed.At(5, 5), RGB(0, 200, 0));
     const int darkened = static_cast<int>(128 * (1.0 / 255) * 200);
-    EXPECT_EQ(ChannelText(shadowed.At(8, 7)), ChannelText(RGB(darkened, darkened, darkened)));
-    EXPECT_EQ(ChannelText(shadowed.At(6, 4)), ChannelText(RGB(darkened, darkened, darkened)));
+    EXPECT_EQ(Describe(shadowed.At(8, 7)), Describe(RGB(darkened, darkened, darkened)));
+    EXPECT_EQ(Describe(shadowed.At(6, 4)), Describe(RGB(darkened, darkened, darkened)));
     EXPECT_EQ(shadowed.At(9, 7), ground);
     EXPECT_EQ(shadowed.At(5, 3), RGB(0, 200, 0));
     EXPECT_EQ(shadowed.At(2, 6), ground) << "below the picture, left of the shadow";
@@ -274,17 +275,8 @@ TEST(DrawImageListFrame, DrawsTheFrameCountedRowByRowFromTheTopLeft) {
 
 // A 16 x 16 icon: transparent on the left half, red on the right half.
 win::UniqueIcon HalfRedIcon() {
-    win::UniqueGdiObject colour(
-        MakeBitmap(16, 16, [](int x, int) { return x < 8 ? 0u : PixelOf(RGB(220, 20, 20)); }));
-    // The mask: 1 (transparent) on the left half; rows are padded to 16 bits.
-    WORD rows[16];
-    for (WORD& row : rows) row = 0x00FF;  // first byte: columns 0 .. 7
-    win::UniqueGdiObject mask(CreateBitmap(16, 16, 1, 1, rows));
-    ICONINFO info = {};
-    info.fIcon = TRUE;
-    info.hbmMask = static_cast<HBITMAP>(mask.Get());
-    info.hbmColor = static_cast<HBITMAP>(colour.Get());
-    return win::UniqueIcon(CreateIconIndirect(&info));
+    return MakeIcon(
+        16, [](int x, int) { return x >= 8; }, [](int, int) { return RGB(220, 20, 20); });
 }
 
 TEST(DrawIconImage, DrawsThroughTheIconsMask) {

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "tests/richtext/effects/canvas.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 
-using effects_test::Canvas;
-using effects_test::ChannelText;
 using effects_test::ScriptedRandom;
 using effects_test::SweepRandom;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::Describe;
 
 namespace {
 
@@ -73,8 +74,7 @@ TEST(PatternPalette, TwoRampsFromColourThreeOverColourTwoToColourOne) {
         {255, kC1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChannelText(Entry(effects, c.index)), ChannelText(c.colour))
-            << "entry " << c.index;
+        EXPECT_EQ(Describe(Entry(effects, c.index)), Describe(c.colour)) << "entry " << c.index;
     }
 }
 
@@ -93,9 +93,9 @@ TEST(PatternPalette, ParameterBTintsEveryEntryTowardsColourOne) {
         BitmapEffects effects;
         effects.RenderPattern(RECT{0, 0, 3, 3}, richtext::kFillHShade, kA, c.b, kC1, kC2, kC3);
         std::string what = "B = " + std::to_string(c.b);
-        EXPECT_EQ(ChannelText(Entry(effects, 0)), ChannelText(c.entry0)) << what;
-        EXPECT_EQ(ChannelText(Entry(effects, 128)), ChannelText(c.entry128)) << what;
-        EXPECT_EQ(ChannelText(Entry(effects, 255)), ChannelText(c.entry255)) << what;
+        EXPECT_EQ(Describe(Entry(effects, 0)), Describe(c.entry0)) << what;
+        EXPECT_EQ(Describe(Entry(effects, 128)), Describe(c.entry128)) << what;
+        EXPECT_EQ(Describe(Entry(effects, 255)), Describe(c.entry255)) << what;
         if (c.b >= 100) {
             for (int i = 0; i < 256; ++i)
                 ASSERT_EQ(Entry(effects, i), kC1) << what << " entry " << i;

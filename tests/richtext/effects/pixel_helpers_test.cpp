@@ -9,11 +9,12 @@
 
 #include "richtext/effects/dib_surface.h"
 #include "richtext/effects/pixel_helpers.h"
-#include "tests/richtext/effects/canvas.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 
-using effects_test::Canvas;
-using effects_test::ChannelText;
 using richtext::Pixel;
+using testing_support::Canvas;
+using testing_support::Describe;
 
 namespace {
 
@@ -143,16 +144,16 @@ TEST(DibSurface, BlitDrawsThroughThePaletteAtItsSize) {
     surface.SetPaletteEntry(1, 0, 200, 0);
     surface.SetPixelIndex(2, 1, 1);
     surface.Blit(canvas.Dc(), 4, 5);
-    EXPECT_EQ(ChannelText(canvas.At(4, 5)), ChannelText(RGB(200, 0, 0)));
-    EXPECT_EQ(ChannelText(canvas.At(6, 6)), ChannelText(RGB(0, 200, 0)));
+    EXPECT_EQ(Describe(canvas.At(4, 5)), Describe(RGB(200, 0, 0)));
+    EXPECT_EQ(Describe(canvas.At(6, 6)), Describe(RGB(0, 200, 0)));
     EXPECT_EQ(canvas.CountChangedOutside(RECT{4, 5, 7, 7}, RGB(1, 2, 3)), 0);
 
     // A second Blit reuses the section and sees the new pixels and palette.
     surface.SetPaletteEntry(0, 0, 0, 200);
     surface.SetPixelIndex(0, 0, 1);
     surface.Blit(canvas.Dc(), 0, 0);
-    EXPECT_EQ(ChannelText(canvas.At(0, 0)), ChannelText(RGB(0, 200, 0)));
-    EXPECT_EQ(ChannelText(canvas.At(1, 0)), ChannelText(RGB(0, 0, 200)));
+    EXPECT_EQ(Describe(canvas.At(0, 0)), Describe(RGB(0, 200, 0)));
+    EXPECT_EQ(Describe(canvas.At(1, 0)), Describe(RGB(0, 0, 200)));
 }
 
 }  // namespace

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "tests/richtext/effects/canvas.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 
 // The box blur's expected factors are computed in doubles as the library
 // computes them.
 #pragma GCC target("sse2,fpmath=sse")
 
-using effects_test::Canvas;
-using effects_test::ChannelText;
 using effects_test::MakeBitmap;
-using effects_test::PixelOf;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::Describe;
+using testing_support::PixelOf;
 
 namespace {
 
@@ -229,8 +230,7 @@ TEST(SoftShadow, DrawBitmapPutsItAtTheOffset) {
     EXPECT_EQ(canvas.At(16, 16), RGB(226, 226, 226)) << "one of nine box cells dark";
     EXPECT_EQ(canvas.At(17, 17), RGB(255, 255, 255)) << "beyond the shadow";
     COLORREF edge = canvas.At(16, 10);
-    EXPECT_TRUE(GetRValue(edge) > 0 && GetRValue(edge) < 255)
-        << "a soft edge: " << ChannelText(edge);
+    EXPECT_TRUE(GetRValue(edge) > 0 && GetRValue(edge) < 255) << "a soft edge: " << Describe(edge);
 }
 
 }  // namespace

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "tests/richtext/effects/canvas.h"
 #include "win/device_contexts.h"
+#include "tests/richtext/effects/effect_inputs.h"
+#include "tests/support/canvas.h"
 
-using effects_test::Canvas;
-using effects_test::ChannelText;
 using effects_test::MakeBitmap;
-using effects_test::PixelOf;
 using richtext::BitmapEffects;
+using testing_support::Canvas;
+using testing_support::Describe;
+using testing_support::PixelOf;
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(TileBitmap, RepeatsTheSameSourceCornerAndCutsAtTheEdges) {
             for (int x = rect.left; x < rect.right; ++x) {
                 COLORREF expected =
                     TileColour(c.sx + (x - rect.left) % c.tw, c.sy + (y - rect.top) % c.th);
-                ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected))
+                ASSERT_EQ(Describe(canvas.At(x, y)), Describe(expected))
                     << what << " at (" << x << ", " << y << ")";
             }
         }
@@ -74,8 +75,7 @@ TEST(BorderLines, OnePixelSolidBorderIsExact) {
         effects.DrawRectBorder(canvas.Dc(), RECT{10, 10, 30, 25}, kLight, kDark, style, 1);
         for (int y = 0; y < 34; ++y) {
             for (int x = 0; x < 40; ++x) {
-                ASSERT_EQ(ChannelText(canvas.At(x, y)),
-                          ChannelText(ThinBorderAt(x, y, 10, 10, 30, 25)))
+                ASSERT_EQ(Describe(canvas.At(x, y)), Describe(ThinBorderAt(x, y, 10, 10, 30, 25)))
                     << "style " << style << " at (" << x << ", " << y << ")";
             }
         }
@@ -91,7 +91,7 @@ TEST(BorderLines, DoubleStyleAddsAnInnerBorderTwoWidthsIn) {
             COLORREF outer = ThinBorderAt(x, y, 10, 10, 30, 25);
             COLORREF inner = ThinBorderAt(x, y, 12, 12, 28, 23);
             COLORREF expected = outer != kGround ? outer : inner;
-            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(expected))
+            ASSERT_EQ(Describe(canvas.At(x, y)), Describe(expected))
                 << "(" << x << ", " << y << ")";
         }
     }

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "richtext/renderer/layout_records.h"
-#include "tests/richtext/images_links/pictures.h"
-#include "tests/richtext/layout/layout_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/layout_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
-using layout_testing::kWhite;
+using testing_support::kWhite;
 
 constexpr COLORREF kFrames[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
 
@@ -57,10 +57,10 @@ class Animation : public layout_testing::LayoutTest {
 protected:
     // The centre colours of the three 16-pixel strips, side by side.
     std::vector<COLORREF> Shown() {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         renderer.Draw(canvas.Dc(), rect);
         std::vector<COLORREF> shown;
-        for (int i = 0; i < 3; ++i) shown.push_back(canvas.Pixel(i * 16 + 8, 8));
+        for (int i = 0; i < 3; ++i) shown.push_back(canvas.At(i * 16 + 8, 8));
         return shown;
     }
 
@@ -109,9 +109,9 @@ TEST_F(Animation, ADrawingPassNeverReadsPastTheStoredRecords) {
     EXPECT_TRUE(renderer.AnimationRecords().empty());
     ASSERT_TRUE(pictures::WriteBmp(path, 64, 16, [](int x, int) { return kFrames[x / 16]; }));
     rect = RECT{0, 0, size.cx + 40, size.cy + 20};
-    canvas.Clear(kWhite);
+    canvas.Fill(kWhite);
     renderer.Draw(canvas.Dc(), rect);
-    EXPECT_EQ(canvas.Pixel(8, 8), kFrames[1]);
+    EXPECT_EQ(canvas.At(8, 8), kFrames[1]);
     EXPECT_TRUE(renderer.AnimationRecords().empty());
     EXPECT_FALSE(renderer.TickAnimations());
     renderer.Draw(canvas.Dc(), rect);

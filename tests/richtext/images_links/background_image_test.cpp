@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "richtext/renderer/markup_renderer.h"
-#include "test_resources.h"
-#include "tests/richtext/images_links/pictures.h"
+#include "tests/fixtures/images_links/test_resources.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
+#include "tests/support/pictures.h"
 #include "win/module.h"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
         renderer.DrawBackgroundImage(canvas.Dc(), 5, 5, 25, 15, picture);
     }
 
-    pictures::Canvas canvas;
+    testing_support::Canvas canvas;
     std::string folder;
     std::string tilePath;
     richtext::MarkupRenderer renderer;

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "richtext/images/image_loading.h"
-#include "test_resources.h"
-#include "tests/richtext/images_links/pictures.h"
+#include "tests/fixtures/images_links/test_resources.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
+#include "tests/support/image_list.h"
 #include "tests/support/paths.h"
+#include "tests/support/pictures.h"
 #include "win/module.h"
 
 using pictures::BitmapSize;
@@ -30,7 +32,7 @@ COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
 
 // The colour an icon shows at one pixel, drawn on white.
 COLORREF IconPixel(HICON icon, int x, int y) {
-    pictures::Canvas canvas(64, 64);
+    testing_support::Canvas canvas(64, 64);
     DrawIconEx(canvas.Dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
     return canvas.At(x, y);
 }
@@ -210,21 +212,12 @@ TEST(ImageLoading, TheFirstSourceTheTagNamesWinsAndOnlyLoadedPicturesAreReleased
 }
 
 TEST(ImageLoading, ImageListIconsByIndex) {
-    win::Module comctl = win::LoadSystemModule("comctl32.dll");
-    ASSERT_TRUE(comctl);
-    using CreateFn = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
-    using ReplaceIconFn = int(WINAPI*)(HIMAGELIST, int, HICON);
-    using DestroyFn = BOOL(WINAPI*)(HIMAGELIST);
-    auto create = win::BindProc<CreateFn>(comctl.Get(), "ImageList_Create");
-    auto replaceIcon = win::BindProc<ReplaceIconFn>(comctl.Get(), "ImageList_ReplaceIcon");
-    auto destroy = win::BindProc<DestroyFn>(comctl.Get(), "ImageList_Destroy");
-    ASSERT_TRUE(create && replaceIcon && destroy);
-
-    HIMAGELIST list = create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
-    ASSERT_NE(list, nullptr);
+    testing_support::ImageList images;
+    ASSERT_TRUE(images.Valid());
+    HIMAGELIST list = images.Handle();
     HICON badge = richtext::LoadIconResource(IDI_BADGE, 16, 16);
-    ASSERT_EQ(replaceIcon(list, -1, badge), 0);
-    ASSERT_EQ(replaceIcon(list, -1, badge), 1);
+    ASSERT_EQ(images.Add(badge), 0);
+    ASSERT_EQ(images.Add(badge), 1);
     DestroyIcon(badge);
 
     HICON second = richtext::ImageListIcon(list, 1);
@@ -235,5 +228,4 @@ TEST(ImageLoading, ImageListIconsByIndex) {
     EXPECT_EQ(richtext::ImageListIcon(list, 2), nullptr);
     EXPECT_EQ(richtext::ImageListIcon(list, -1), nullptr);
     EXPECT_EQ(richtext::ImageListIcon(nullptr, 0), nullptr);
-    destroy(list);
 }

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/richtext/images_links/pictures.h"
-#include "test_resources.h"
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/fixtures/images_links/test_resources.h"
 #include "tests/support/files.h"
+#include "tests/support/image_list.h"
+#include "tests/support/layout_fixture.h"
 #include "tests/support/paths.h"
+#include "tests/support/pictures.h"
 #include "win/module.h"
 
 namespace {
 
-using layout_testing::kWhite;
+using testing_support::kWhite;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
@@ -40,11 +41,11 @@ protected:
     SIZE MeasureImage(const std::string& markup) { return Measure(markup); }
 
     RECT DrawAt(const std::string& markup) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         return MeasureAndDraw(markup);
     }
 
-    COLORREF At(int x, int y) const { return canvas.Pixel(x, y); }
+    COLORREF At(int x, int y) const { return canvas.At(x, y); }
 };
 
 TEST_F(ImageTags, BitmapSizesFromPercentagesPixelsAndEmptyValues) {
@@ -100,8 +101,8 @@ TEST_F(ImageTags, BitmapPixelsWithAndWithoutTheKey) {
     EXPECT_EQ(At(15, 15), kBlue);
     EXPECT_EQ(At(21, 15), kWhite);
     const RECT drawn = canvas.BoundsOfAllBut(kWhite);
-    EXPECT_EQ(drawn.right, 20) << layout_testing::Describe(drawn);
-    EXPECT_EQ(drawn.bottom, 20) << layout_testing::Describe(drawn);
+    EXPECT_EQ(drawn.right, 20) << testing_support::Describe(drawn);
+    EXPECT_EQ(drawn.bottom, 20) << testing_support::Describe(drawn);
 }
 
 TEST_F(ImageTags, AShadowIsDrawnBesideThePicture) {
@@ -208,23 +209,16 @@ TEST_F(ImageTags, StripsOfFrames) {
 }
 
 TEST_F(ImageTags, IconsOfTheRenderersImageList) {
-    win::Module comctl = win::LoadSystemModule("comctl32.dll");
-    using CreateFn = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
-    using ReplaceIconFn = int(WINAPI*)(HIMAGELIST, int, HICON);
-    using DestroyFn = BOOL(WINAPI*)(HIMAGELIST);
-    auto create = win::BindProc<CreateFn>(comctl.Get(), "ImageList_Create");
-    auto replaceIcon = win::BindProc<ReplaceIconFn>(comctl.Get(), "ImageList_ReplaceIcon");
-    auto destroy = win::BindProc<DestroyFn>(comctl.Get(), "ImageList_Destroy");
-    ASSERT_TRUE(create && replaceIcon && destroy);
-    HIMAGELIST list = create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
+    testing_support::ImageList list;
+    ASSERT_TRUE(list.Valid());
     HICON badge = (HICON)LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_BADGE),
                                     IMAGE_ICON, 16, 16, 0);
-    replaceIcon(list, -1, badge);
+    list.Add(badge);
     DestroyIcon(badge);
 
     // No list: nothing.
     EXPECT_EQ(MeasureImage("<ilst index=0>").cx, 1);
-    renderer.SetImageList(list, 16, 16);
+    renderer.SetImageList(list.Handle(), 16, 16);
     SIZE size = MeasureImage("<ilst index=0>");
     EXPECT_EQ(size.cx, 17);
     EXPECT_EQ(size.cy, 17);
@@ -237,7 +231,6 @@ TEST_F(ImageTags, IconsOfTheRenderersImageList) {
     EXPECT_EQ(size.cy, 21);
     EXPECT_EQ(MeasureImage("<ilst index=1>").cx, 1);
     renderer.SetImageList(nullptr, 0, 0);
-    destroy(list);
 }
 
 TEST_F(ImageTags, PicturesFromModulesFilesAndHandles) {
@@ -309,13 +302,13 @@ TEST_F(ImageTags, TheHoverEffectsWhileTheLinkIsUnderThePointer) {
     EXPECT_EQ(At(30, 10), kBlue);
     const RECT area = renderer.HotAreas().at(0).rect;
     renderer.MouseMove(POINT{area.left + 1, area.top + 1});
-    canvas.Clear(kWhite);
+    canvas.Fill(kWhite);
     renderer.Draw(canvas.Dc(), RECT{0, 0, 900, 600});
     const COLORREF grey = At(30, 10);
     EXPECT_TRUE(IsGrey(grey) && grey != kBlue) << std::hex << grey;
     // The picture outside the link keeps its normal effects.
     const int second = area.right + 5;
-    EXPECT_EQ(canvas.Pixel(second + 30, 10), kBlue);
+    EXPECT_EQ(canvas.At(second + 30, 10), kBlue);
 }
 
 TEST_F(ImageTags, APictureThatDoesNotFitWrapsOnce) {

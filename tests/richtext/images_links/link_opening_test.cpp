@@ -11,9 +11,10 @@
 
 #include "richtext/renderer/link_opening.h"
 #include "richtext/renderer/markup_renderer.h"
-#include "tests/richtext/images_links/pictures.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
+#include "tests/support/pictures.h"
 #include "win/registry.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST_F(LinkOpening, AClickOnAnHrefLinkOpensItsTarget) {
     const std::string page = folder + "\\clicked.hoxalinktest";
     ASSERT_TRUE(testing_support::WriteFileBytes(page, "x"));
 
-    pictures::Canvas canvas(400, 100);
+    testing_support::Canvas canvas(400, 100);
     richtext::MarkupRenderer renderer;
     SIZE size{};
     const std::string markup = "<a href=\"" + page + "\">open the page</a>";

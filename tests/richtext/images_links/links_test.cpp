@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "probe_window.h"
 #include "richtext/renderer/layout_records.h"
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/support/layout_fixture.h"
+#include "tests/support/message_recorder.h"
 
 namespace {
 
 using layout_testing::FontProbe;
-using pictures::ProbeWindow;
+using testing_support::MessageRecorder;
 
 constexpr UINT kHoverMessage = 0x8064;
 constexpr UINT kLinkTextMessage = WM_APP + 5;
@@ -38,7 +38,7 @@ protected:
     }
 
     void Redraw() {
-        canvas.Clear(layout_testing::kWhite);
+        canvas.Fill(testing_support::kWhite);
         renderer.Draw(canvas.Dc(), rect);
     }
 
@@ -57,14 +57,14 @@ protected:
     int CountIn(const RECT& r, COLORREF colour) const {
         int count = 0;
         for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) count += canvas.Pixel(x, y) == colour;
+            for (int x = r.left; x < r.right; ++x) count += canvas.At(x, y) == colour;
         }
         return count;
     }
 
     std::vector<WPARAM> HoverReports() const {
         std::vector<WPARAM> reports;
-        for (const ProbeWindow::Received& r : probe.Messages()) {
+        for (const MessageRecorder::Received& r : probe.Messages()) {
             if (r.message == kHoverMessage) {
                 reports.push_back(r.wParam);
                 EXPECT_EQ(r.lParam, 77);
@@ -73,7 +73,7 @@ protected:
         return reports;
     }
 
-    ProbeWindow probe;
+    MessageRecorder probe;
     RECT rect{};
 };
 
@@ -89,7 +89,7 @@ TEST_F(Links, PiecesOfOneLinkShareItsIndex) {
     for (const richtext::HotArea& area : renderer.HotAreas()) {
         EXPECT_EQ(area.linkKind, area.linkIndex == 0 ? 1 : 2);
         // The link colour was drawn inside every area.
-        EXPECT_GT(CountIn(area.rect, kLinkColour), 0) << layout_testing::Describe(area.rect);
+        EXPECT_GT(CountIn(area.rect, kLinkColour), 0) << testing_support::Describe(area.rect);
     }
     EXPECT_EQ(renderer.HotAreas()[0].target, "C:\\no such folder\\doc.htm");
     EXPECT_EQ(AreasOf(1).size(), 1u);
@@ -133,8 +133,8 @@ TEST_F(Links, EveryPieceOfTheHoveredLinkIsDrawnWithTheHoverRule) {
     ASSERT_EQ(renderer.HoverLinkIndex(), 0);
     Redraw();
     for (const RECT& r : AreasOf(0)) {
-        EXPECT_GT(CountIn(r, kHoverColour), 0) << layout_testing::Describe(r);
-        EXPECT_EQ(CountIn(r, kLinkColour), 0) << layout_testing::Describe(r);
+        EXPECT_GT(CountIn(r, kHoverColour), 0) << testing_support::Describe(r);
+        EXPECT_EQ(CountIn(r, kLinkColour), 0) << testing_support::Describe(r);
     }
     for (int other : {1, 2}) {
         const RECT r = AreasOf(other).front();
@@ -193,7 +193,7 @@ TEST_F(Links, HotAreasStayBoundedWhenTheHostDrawsWithoutMeasuring) {
     const std::size_t onePass = renderer.HotAreas().size();
     ASSERT_GT(onePass, 0u);
     // The host draws again whenever the hover changes, as the label does.
-    probe.onMessage = [this](const ProbeWindow::Received& r) {
+    probe.onMessage = [this](const MessageRecorder::Received& r) {
         if (r.message == kHoverMessage) Redraw();
     };
     const POINT points[] = {Centre(AreasOf(0).front()), Centre(AreasOf(1).front()),

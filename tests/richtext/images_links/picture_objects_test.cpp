@@ -9,12 +9,13 @@
 #include <string>
 
 #include "richtext/renderer/markup_renderer.h"
-#include "test_resources.h"
-#include "tests/richtext/images_links/pictures.h"
+#include "tests/fixtures/images_links/test_resources.h"
+#include "tests/support/canvas.h"
 #include "tests/support/files.h"
 #include "tests/support/gdi_objects.h"
+#include "tests/support/image_list.h"
 #include "tests/support/paths.h"
-#include "win/module.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
@@ -25,18 +26,11 @@ TEST(PictureObjects, PassesKeepNoObjectOfTheirPictures) {
     const std::string iconFile = folder + "\\file.ico";
     ASSERT_TRUE(pictures::WriteIco(iconFile, 32, RGB(0, 0, 200), 2));
 
-    win::Module comctl = win::LoadSystemModule("comctl32.dll");
-    using CreateFn = HIMAGELIST(WINAPI*)(int, int, UINT, int, int);
-    using ReplaceIconFn = int(WINAPI*)(HIMAGELIST, int, HICON);
-    using DestroyFn = BOOL(WINAPI*)(HIMAGELIST);
-    auto create = win::BindProc<CreateFn>(comctl.Get(), "ImageList_Create");
-    auto replaceIcon = win::BindProc<ReplaceIconFn>(comctl.Get(), "ImageList_ReplaceIcon");
-    auto destroy = win::BindProc<DestroyFn>(comctl.Get(), "ImageList_Destroy");
-    ASSERT_TRUE(create && replaceIcon && destroy);
-    HIMAGELIST list = create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0);
+    testing_support::ImageList list(1);
+    ASSERT_TRUE(list.Valid());
     HICON badge = static_cast<HICON>(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_BADGE), IMAGE_ICON, 16, 16, 0));
-    replaceIcon(list, -1, badge);
+    list.Add(badge);
     DestroyIcon(badge);
 
     const std::string module = testing_support::FixturePath("picture_module.dll");
@@ -53,9 +47,9 @@ TEST(PictureObjects, PassesKeepNoObjectOfTheirPictures) {
         "\"> <hr width=20> <string idres=120> "
         "<bmp idres=999> <ilst idres=102 index=9>";
 
-    pictures::Canvas canvas(600, 120);
+    testing_support::Canvas canvas(600, 120);
     richtext::MarkupRenderer renderer;
-    renderer.SetImageList(list, 16, 16);
+    renderer.SetImageList(list.Handle(), 16, 16);
     auto passes = [&](int count, bool enabled) {
         renderer.SetEnabled(enabled);
         for (int i = 0; i < count; ++i) {
@@ -82,7 +76,6 @@ TEST(PictureObjects, PassesKeepNoObjectOfTheirPictures) {
     EXPECT_EQ(GetModuleHandleA(module.c_str()), nullptr);
 
     renderer.SetImageList(nullptr, 0, 0);
-    destroy(list);
     testing_support::RemoveTree(folder);
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "drawing_log.h"
-#include "test_resources.h"
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/fixtures/images_links/test_resources.h"
+#include "tests/support/layout_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/support/layout_fixture.h"
 
 namespace layout_testing {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(Drawing, InkStaysInsideTheMeasuredRectangle) {
     };
     for (const Case& c : cases) {
         renderer.SetMaxWidth(c.maxWidth);
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         RECT rect = MeasureAndDraw(c.markup, 41, 27);
         RECT ink = canvas.BoundsOfAllBut(kWhite);
         EXPECT_FALSE(IsEmpty(ink)) << c.markup;
@@ -92,7 +92,7 @@ TEST_F(Drawing, ColoursOfFontTagsAndStyleRulesAppear) {
 
 // The pages' headers: a font tag with face, colour and size around a bold title.
 TEST(PageHeader, TitleInTheFontTagsFaceSizeAndColour) {
-    DibCanvas canvas(500, 100);
+    Canvas canvas(500, 100);
     richtext::MarkupRenderer renderer;
     const std::string title = "제거할 구성 요소 선택";
     SIZE size{};
@@ -179,7 +179,7 @@ TEST_F(Drawing, AlignedLinesKeepTheirTrailingBlankInTheirWidth) {
         {"<right><font bkgnd=#00ff00>abc </font></right><br>abcdefghijklmn", "abc", "abc ", 2},
     };
     for (const Case& c : cases) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         RECT rect = MeasureAndDraw(c.markup, 20, 20);
         const int available = rect.right - rect.left;
         ASSERT_EQ(Lines()[0].lineWidth, body.Width(c.recorded)) << c.markup;
@@ -194,7 +194,7 @@ TEST_F(Drawing, AlignedLinesKeepTheirTrailingBlankInTheirWidth) {
 // With the default style sheet: body text at 10 points, sub and sup at 65 per
 // cent of it. Boxes with opaque backgrounds show where each piece was put.
 TEST(VerticalPlacement, SubAndSupSitOnTheLineEdges) {
-    DibCanvas canvas(400, 200);
+    Canvas canvas(400, 200);
     richtext::MarkupRenderer renderer;
     HDC dc = canvas.Dc();
     const int bodySize = PointsToPixels(dc, 10);
@@ -249,7 +249,7 @@ TEST_F(Drawing, VerticalAlignmentTagsPlaceSmallTextInATallLine) {
         {"baseline", lineHeight - small.Ascent() - lineDescent},
     };
     for (const Case& c : cases) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         const std::string markup =
             std::string("<font size=40>X</font><font size=12 bkgnd=#00ff00><") + c.tag + ">s</" +
             c.tag + "></font>";
@@ -273,13 +273,13 @@ TEST_F(Drawing, OverlineIsDrawnOverThePiece) {
                           {"<font color=red style=bo>over</font>", &bold, 2},
                           {"<font color=red style=o-o>over</font>", &body, 0}};
     for (const Case& c : cases) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         RECT rect = MeasureAndDraw(c.markup, 10, 10);
         const int width = c.font->Width("over");
         int fullRows = 0;
         for (int y = rect.top - 2; y < rect.bottom; ++y) {
             int red = 0;
-            for (int x = rect.left; x < rect.left + width; ++x) red += canvas.Pixel(x, y) == kRed;
+            for (int x = rect.left; x < rect.left + width; ++x) red += canvas.At(x, y) == kRed;
             fullRows += red == width;
         }
         EXPECT_EQ(fullRows, c.rows) << c.markup;
@@ -323,14 +323,14 @@ TEST_F(Drawing, ANarrowerRectangleDrawsNoLineBeyondTheStoredOnes) {
     SIZE size = Measure(text);
     const int measuredLines = static_cast<int>(Lines().size());
     for (int width : {int(size.cx / 2), int(size.cx / 5), 1, 0}) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + width, 10 + size.cy});
         RECT ink = canvas.BoundsOfAllBut(kWhite);
         EXPECT_FALSE(IsEmpty(ink)) << "width " << width;
         EXPECT_LE(ink.bottom, 10 + size.cy) << "width " << width;
     }
     // Wider than measured: fewer lines than stored, all of them drawn.
-    canvas.Clear(kWhite);
+    canvas.Fill(kWhite);
     renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + 2 * size.cx, 10 + size.cy});
     RECT ink = canvas.BoundsOfAllBut(kWhite);
     EXPECT_FALSE(IsEmpty(ink));
@@ -338,7 +338,7 @@ TEST_F(Drawing, ANarrowerRectangleDrawsNoLineBeyondTheStoredOnes) {
 }
 
 TEST(DrawingOrder, DrawBeforeAnyMeasureDrawsNothing) {
-    DibCanvas canvas(100, 50);
+    Canvas canvas(100, 50);
     const std::string before = canvas.Snapshot();
     richtext::MarkupRenderer renderer;
     renderer.Draw(canvas.Dc(), RECT{0, 0, 100, 50});

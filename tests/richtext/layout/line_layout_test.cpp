@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/support/layout_fixture.h"
 
 namespace layout_testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "richtext/markup/entity_table.h"
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/support/layout_fixture.h"
 
 namespace layout_testing {
 namespace {
@@ -173,7 +173,7 @@ TEST_F(MarkupLanguage, ScopesCloseByTheirClass) {
         {"<span class=nothing>plain</span>", "plain", "<span class=cpp-comment>plain</span>"},
     };
     auto picture = [this](const char* markup) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         MeasureAndDraw(markup, 3, 3);
         return canvas.Snapshot();
     };
@@ -268,7 +268,7 @@ TEST_F(MarkupLanguage, TextWithoutSizeMeasuresOneByOneAndDrawsNothing) {
     const Case cases[] = {
         {"", 0}, {"<b></b>", 1}, {"<B>", 1}, {"<font color=red></font>", 1}, {"\r", 0}};
     for (const Case& c : cases) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         const std::string before = canvas.Snapshot();
         RECT rect = MeasureAndDraw(c.markup, 10, 10);
         EXPECT_EQ(rect.right - rect.left, c.size) << c.markup;

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "richtext/renderer/markup_renderer.h"
-#include "tests/richtext/layout/device_context_state.h"
-#include "tests/richtext/layout/dib_canvas.h"
-#include "tests/richtext/layout/markup_generator.h"
+#include "tests/support/canvas.h"
+#include "tests/support/device_context_state.h"
 #include "tests/support/gdi_objects.h"
+#include "tests/support/markup_generator.h"
 
 namespace layout_testing {
 namespace {
+
+using testing_support::Canvas;
+using testing_support::Describe;
+using testing_support::MarkupGenerator;
 
 class Robustness : public ::testing::Test {
 protected:
@@ -51,7 +55,7 @@ protected:
         ++passes;
     }
 
-    DibCanvas canvas{320, 240};
+    Canvas canvas{320, 240};
     richtext::MarkupRenderer renderer;
     int passes = 0;
 };
@@ -62,7 +66,7 @@ TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
     // One pass first, so that whatever the system caches once is already there.
     {
         MarkupGenerator warmUp(0);
-        Exercise(warmUp.Markup(40), warmUp, "warm-up");
+        Exercise(warmUp.TagSoup(40), warmUp, "warm-up");
     }
     const int creatableBefore = testing_support::CreatableGdiObjects();
     ASSERT_GT(creatableBefore, 1000);
@@ -78,14 +82,14 @@ TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
     constexpr int kMutated = 700;
     for (int seed = 1; seed <= kGenerated; ++seed) {
         MarkupGenerator generator(seed);
-        const std::string markup = generator.Markup(1 + generator.Pick(60));
+        const std::string markup = generator.TagSoup(1 + generator.Pick(60));
         Exercise(markup, generator, "generated seed " + std::to_string(seed));
         if (HasFatalFailure()) return;
     }
     for (int seed = 1; seed <= kMutated; ++seed) {
         MarkupGenerator generator(100000 + seed);
         std::string markup = seeds[seed % seeds.size()];
-        if (seed % 3 == 0) markup += generator.Markup(10);
+        if (seed % 3 == 0) markup += generator.TagSoup(10);
         markup = generator.Mutated(markup);
         Exercise(markup, generator, "mutated seed " + std::to_string(seed));
         if (HasFatalFailure()) return;

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "richtext/styles/style_values.h"
+#include "tests/support/canvas.h"
+#include "win/unique_handle.h"
 
 namespace richtext_test {
 
@@ -11,42 +13,41 @@ namespace richtext_test {
 // itself reports.
 class MemoryDc {
 public:
-    explicit MemoryDc(int fontHeight) : dc_(CreateCompatibleDC(nullptr)) {
-        font_ = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                            "Tahoma");
-        if (dc_ && font_) oldFont_ = SelectObject(dc_, font_);
+    explicit MemoryDc(int fontHeight)
+        : canvas_(1, 1),
+          font_(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                            "Tahoma")) {
+        if (canvas_.Valid() && font_) oldFont_ = SelectObject(canvas_.Dc(), font_.Get());
     }
     ~MemoryDc() {
-        if (oldFont_) SelectObject(dc_, oldFont_);
-        if (font_) DeleteObject(font_);
-        if (dc_) DeleteDC(dc_);
+        if (oldFont_) SelectObject(canvas_.Dc(), oldFont_);
     }
     MemoryDc(const MemoryDc&) = delete;
     MemoryDc& operator=(const MemoryDc&) = delete;
 
-    bool Ready() const { return dc_ && font_ && oldFont_; }
-    HDC Get() const { return dc_; }
+    bool Ready() const { return canvas_.Valid() && font_ && oldFont_; }
+    HDC Get() const { return canvas_.Dc(); }
 
-    int Dpi() const { return GetDeviceCaps(dc_, LOGPIXELSY); }
+    int Dpi() const { return GetDeviceCaps(Get(), LOGPIXELSY); }
 
     TEXTMETRICA Metrics() const {
         TEXTMETRICA metrics{};
-        GetTextMetricsA(dc_, &metrics);
+        GetTextMetricsA(Get(), &metrics);
         return metrics;
     }
 
     int HeightOfX() const {
         SIZE size{};
-        GetTextExtentPoint32A(dc_, "x", 1, &size);
+        GetTextExtentPoint32A(Get(), "x", 1, &size);
         return size.cy;
     }
 
     // What the renderer hands the value parsers during a pass on this context.
-    richtext::LengthContext Lengths() const { return {dc_, Metrics().tmHeight}; }
+    richtext::LengthContext Lengths() const { return {Get(), Metrics().tmHeight}; }
 
 private:
-    HDC dc_;
-    HFONT font_ = nullptr;
+    testing_support::Canvas canvas_;
+    win::UniqueGdiObject font_;
     HGDIOBJ oldFont_ = nullptr;
 };
 

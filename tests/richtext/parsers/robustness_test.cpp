@@ -20,17 +20,17 @@
 #include "richtext/styles/style_sheet.h"
 #include "richtext/styles/style_values.h"
 #include "tests/richtext/parsers/memory_dc.h"
-#include "tests/richtext/parsers/text_generator.h"
 #include "tests/support/guarded_memory.h"
+#include "tests/support/markup_generator.h"
 
 using namespace richtext;
-using richtext_test::Generate;
-using richtext_test::kMarkupPieces;
-using richtext_test::kMarkupSamples;
-using richtext_test::kStylePieces;
 using richtext_test::MemoryDc;
-using richtext_test::Printable;
 using testing_support::GuardedMemory;
+using testing_support::kMarkupPieces;
+using testing_support::kMarkupSamples;
+using testing_support::kStylePieces;
+using testing_support::MarkupGenerator;
+using testing_support::Printable;
 
 namespace {
 
@@ -244,13 +244,13 @@ protected:
 
     void Run(const std::vector<std::string>& pieces, const std::vector<std::string>& samples) {
         for (std::uint32_t seed : kSeeds) {
-            std::mt19937 random(seed);
+            MarkupGenerator generator(seed);
             for (int i = 0; i < kCasesPerSeed; ++i) {
-                const std::string text = Generate(random, pieces, samples, kMaxText);
+                const std::string text = generator.FromPieces(pieces, samples, kMaxText);
                 SCOPED_TRACE("seed " + std::to_string(seed) + " case " + std::to_string(i) +
                              ": \"" + Printable(text) + "\"");
-                ASSERT_NO_FATAL_FAILURE(CheckText(text_.AtEnd(text), random));
-                ASSERT_NO_FATAL_FAILURE(CheckText(text_.AtStart(text), random));
+                ASSERT_NO_FATAL_FAILURE(CheckText(text_.AtEnd(text), generator.Engine()));
+                ASSERT_NO_FATAL_FAILURE(CheckText(text_.AtStart(text), generator.Engine()));
             }
         }
     }

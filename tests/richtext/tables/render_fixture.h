@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "richtext/tables/table_records.h"
-#include "tests/richtext/layout/layout_fixture.h"
+#include "tests/support/layout_fixture.h"
 
 namespace tables_test {
 
-using layout_testing::DibCanvas;
 using layout_testing::FontProbe;
 using layout_testing::kBodySize;
 using layout_testing::kFace;
-using layout_testing::kWhite;
+using testing_support::Canvas;
+using testing_support::kWhite;
 
 inline constexpr COLORREF kRed = RGB(255, 0, 0);
 inline constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -46,8 +46,5 @@ protected:
 
 // Sum of widths or heights from..from + count - 1.
 int Sum(const std::vector<int>& values, int from, int count);
-
-// Writes the canvas as a 24-bit bottom-up BMP file.
-bool SaveBitmap(const DibCanvas& canvas, const std::string& path);
 
 }  // namespace tables_test

@@ -64,7 +64,7 @@ TEST(TableContactSheet, SamplesDrawInsideTheirPlaces) {
     constexpr int kColumnWidth = 320;
     constexpr int kPlaceHeight = 170;
     constexpr int kTitleHeight = 28;
-    DibCanvas sheet(3 * kColumnWidth, 3 * kPlaceHeight);
+    Canvas sheet(3 * kColumnWidth, 3 * kPlaceHeight);
     ASSERT_TRUE(sheet.Valid());
     richtext::MarkupRenderer renderer;
     renderer.SetStyleRule("body", "font-size: 14px; font-family: " + kFace + "; color: black");
@@ -79,7 +79,7 @@ TEST(TableContactSheet, SamplesDrawInsideTheirPlaces) {
 
         // Samples laid out in their place's width, so that flexible tables and
         // aligned ones use it.
-        DibCanvas alone(kColumnWidth - 20, kPlaceHeight - 12 - kTitleHeight);
+        Canvas alone(kColumnWidth - 20, kPlaceHeight - 12 - kTitleHeight);
         renderer.Measure(alone.Dc(), kSamples[i].markup, size);
         EXPECT_LE(size.cx, alone.Width()) << kSamples[i].title;
         EXPECT_LE(size.cy, alone.Height()) << kSamples[i].title;
@@ -87,13 +87,13 @@ TEST(TableContactSheet, SamplesDrawInsideTheirPlaces) {
         // coordinates: one pixel is kept free for them.
         renderer.Draw(alone.Dc(), RECT{0, 0, alone.Width() - 1, size.cy});
         const RECT ink = alone.BoundsOfAllBut(kWhite);
-        EXPECT_FALSE(layout_testing::IsEmpty(ink)) << kSamples[i].title;
+        EXPECT_FALSE(testing_support::IsEmpty(ink)) << kSamples[i].title;
         EXPECT_LE(ink.bottom, size.cy) << kSamples[i].title;
         BitBlt(sheet.Dc(), x, y + kTitleHeight, alone.Width(), alone.Height(), alone.Dc(), 0, 0,
                SRCCOPY);
     }
     const std::string path = testing_support::TestFolder() + "\\table_contact_sheet.bmp";
-    ASSERT_TRUE(SaveBitmap(sheet, path));
+    ASSERT_TRUE(sheet.SaveBmp(path));
     EXPECT_TRUE(testing_support::FileExists(path));
 }
 

@@ -6,14 +6,15 @@
 #include "fake_table_host.h"
 #include "richtext/tables/table_layout.h"
 #include "richtext/tables/table_scan.h"
-#include "tests/richtext/tables/malformed_markup.h"
+#include "tests/support/markup_generator.h"
+#include "tests/support/table_records_check.h"
 
 namespace {
 
-using tables_test::ExpectSoundRecords;
 using tables_test::FakeTableHost;
-using tables_test::NestedTables;
-using tables_test::RandomTable;
+using testing_support::ExpectSoundRecords;
+using testing_support::MarkupGenerator;
+using testing_support::NestedTables;
 
 void MeasureAndDraw(FakeTableHost& host, const std::string& table) {
     host.MeasureTable(table);
@@ -109,10 +110,10 @@ TEST(MalformedTables, HundredNestedTablesEachFillTheirCell) {
 }
 
 TEST(MalformedTables, RandomMarkupEndsAndStaysInsideTheGrid) {
-    std::mt19937 random(20240611);
+    MarkupGenerator generator(20240611);
     FakeTableHost host;
     for (int i = 0; i < 3000; ++i) {
-        const std::string table = RandomTable(random);
+        const std::string table = generator.RandomTable();
         MeasureAndDraw(host, table);
         if (HasFatalFailure() || HasNonfatalFailure()) break;
     }

@@ -5,12 +5,16 @@
 #include <random>
 #include <string>
 
-#include "tests/richtext/tables/malformed_markup.h"
 #include "render_fixture.h"
+#include "tests/support/markup_generator.h"
+#include "tests/support/table_records_check.h"
 
 namespace tables_test {
 namespace {
 
+using testing_support::ExpectSoundRecords;
+using testing_support::MarkupGenerator;
+using testing_support::NestedTables;
 using MalformedRender = TableRenderTest;
 
 TEST_F(MalformedRender, MissingClosingTagsEnd) {
@@ -27,7 +31,7 @@ TEST_F(MalformedRender, MissingClosingTagsEnd) {
         "</table></tr></td>text",
     };
     for (const char* text : texts) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         MeasureAndDraw(text, 5, 5);
         ExpectSoundRecords(renderer.TableRecords(), text);
     }
@@ -51,7 +55,7 @@ TEST_F(MalformedRender, SpansPastTheGridAndColspanZero) {
         "<table border=1><tr><td colspan=99999999 bgcolor=red>a</td></tr><tr><td>b</td></tr>",
     };
     for (const char* text : texts) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         MeasureAndDraw(text, 5, 5);
         ExpectSoundRecords(renderer.TableRecords(), text);
     }
@@ -59,7 +63,7 @@ TEST_F(MalformedRender, SpansPastTheGridAndColspanZero) {
 
 TEST_F(MalformedRender, HundredNestedTables) {
     for (bool closed : {true, false}) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         const std::string text = NestedTables(100, "deep", closed);
         const RECT rect = MeasureAndDraw(text, 0, 0);
         ASSERT_EQ(renderer.TableRecords().size(), 100u) << closed;
@@ -72,9 +76,9 @@ TEST_F(MalformedRender, HundredNestedTables) {
 }
 
 TEST_F(MalformedRender, RandomMarkupEndsAndStaysInsideTheGrid) {
-    std::mt19937 random(7031);
+    MarkupGenerator generator(7031);
     for (int i = 0; i < 400; ++i) {
-        const std::string text = "lead " + RandomTable(random) + " tail";
+        const std::string text = "lead " + generator.RandomTable() + " tail";
         MeasureAndDraw(text, 3, 3);
         ExpectSoundRecords(renderer.TableRecords(), text);
         if (HasFailure()) break;

@@ -6,6 +6,7 @@
 
 #include "render_fixture.h"
 #include "tests/support/paths.h"
+#include "tests/support/pictures.h"
 
 namespace tables_test {
 namespace {
@@ -30,21 +31,21 @@ TEST_F(TableRender, BorderOneIsRaisedAndItsCellSunk) {
     // right and bottom coordinates.
     const int left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
     const int midX = (left + right) / 2, midY = (top + bottom) / 2;
-    EXPECT_EQ(canvas.Pixel(midX, top), kRed) << "table top: light";
-    EXPECT_EQ(canvas.Pixel(left, midY), kRed) << "table left: light";
-    EXPECT_EQ(canvas.Pixel(right, midY), kBlue) << "table right: dark";
-    EXPECT_EQ(canvas.Pixel(midX, bottom), kBlue) << "table bottom: dark";
+    EXPECT_EQ(canvas.At(midX, top), kRed) << "table top: light";
+    EXPECT_EQ(canvas.At(left, midY), kRed) << "table left: light";
+    EXPECT_EQ(canvas.At(right, midY), kBlue) << "table right: dark";
+    EXPECT_EQ(canvas.At(midX, bottom), kBlue) << "table bottom: dark";
     const int cellLeft = left + 1, cellTop = top + 1;
     const int cellRight = cellLeft + Record().columnWidths[0];
     const int cellBottom = cellTop + Record().rowHeights[0];
     EXPECT_EQ(cellRight, right - 1);
-    EXPECT_EQ(canvas.Pixel(midX, cellTop), kBlue) << "cell top: the table's dark colour";
-    EXPECT_EQ(canvas.Pixel(cellLeft, midY), kBlue) << "cell left";
-    EXPECT_EQ(canvas.Pixel(cellRight, midY), kRed) << "cell right: the table's light colour";
-    EXPECT_EQ(canvas.Pixel(midX, cellBottom), kRed) << "cell bottom";
+    EXPECT_EQ(canvas.At(midX, cellTop), kBlue) << "cell top: the table's dark colour";
+    EXPECT_EQ(canvas.At(cellLeft, midY), kBlue) << "cell left";
+    EXPECT_EQ(canvas.At(cellRight, midY), kRed) << "cell right: the table's light colour";
+    EXPECT_EQ(canvas.At(midX, cellBottom), kRed) << "cell bottom";
 
     const RECT ink = canvas.BoundsOf(kBlack);
-    ASSERT_FALSE(layout_testing::IsEmpty(ink)) << "the text is drawn";
+    ASSERT_FALSE(testing_support::IsEmpty(ink)) << "the text is drawn";
     EXPECT_GE(ink.left, cellLeft + 3);
     EXPECT_GE(ink.top, cellTop + 3);
     EXPECT_LE(ink.right, cellRight - 3 + 1);
@@ -65,11 +66,11 @@ TEST_F(TableRender, BorderThreeWidensOnlyCellsWithoutAttributes) {
 
     const int midY = rect.top + 3 + Record().rowHeights[0] / 2;
     for (int dx = 0; dx < 3; ++dx) {
-        EXPECT_EQ(canvas.Pixel(rect.left + dx, midY), kRed) << "the table's border, " << dx;
+        EXPECT_EQ(canvas.At(rect.left + dx, midY), kRed) << "the table's border, " << dx;
     }
-    EXPECT_EQ(canvas.Pixel(rect.left + 3, midY), kBlue) << "the cell's own border";
-    EXPECT_EQ(canvas.Pixel(rect.left + 4, midY), kWhite) << "drawn one pixel wide";
-    EXPECT_EQ(canvas.Pixel(rect.left + 5, midY), kWhite) << "but insetting the content by 3";
+    EXPECT_EQ(canvas.At(rect.left + 3, midY), kBlue) << "the cell's own border";
+    EXPECT_EQ(canvas.At(rect.left + 4, midY), kWhite) << "drawn one pixel wide";
+    EXPECT_EQ(canvas.At(rect.left + 5, midY), kWhite) << "but insetting the content by 3";
 }
 
 TEST_F(TableRender, DashedDottedAndDoubleTableBordersAreOnePixelWide) {
@@ -83,7 +84,7 @@ TEST_F(TableRender, DashedDottedAndDoubleTableBordersAreOnePixelWide) {
                           {"border=4 borderstyle=dotted", 1, true},
                           {"border=4 borderstyle=double", 3, false}};
     for (const Case& c : cases) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         const std::string markup = std::string("<table bordercolor=#0000ff ") + c.attributes +
                                    "><tr><td width=120 height=40></td></tr></table>";
         const RECT rect = DrawExact(markup, 10, 10);
@@ -91,7 +92,7 @@ TEST_F(TableRender, DashedDottedAndDoubleTableBordersAreOnePixelWide) {
         EXPECT_EQ(rect.right - rect.left, 126 + 2 * c.frame) << c.attributes;
         EXPECT_EQ(Slot(0, 0).outerWidth, 126) << c.attributes;
         int blue = 0;
-        for (int x = rect.left + 1; x < rect.right; ++x) blue += canvas.Pixel(x, rect.top) == kBlue;
+        for (int x = rect.left + 1; x < rect.right; ++x) blue += canvas.At(x, rect.top) == kBlue;
         const int edge = rect.right - rect.left - 1;
         if (c.gaps) {
             EXPECT_GT(blue, 0) << c.attributes;
@@ -101,15 +102,15 @@ TEST_F(TableRender, DashedDottedAndDoubleTableBordersAreOnePixelWide) {
         }
         const int midX = (rect.left + rect.right) / 2;
         if (!c.gaps) {
-            EXPECT_EQ(canvas.Pixel(midX, rect.top + 1), c.frame == 3 ? kWhite : kBlue)
+            EXPECT_EQ(canvas.At(midX, rect.top + 1), c.frame == 3 ? kWhite : kBlue)
                 << c.attributes << ": the cell's border inside, or the gap of the double line";
         }
         if (c.frame == 3) {
-            EXPECT_EQ(canvas.Pixel(midX, rect.top + 2), kBlue) << "the inner line";
-            EXPECT_EQ(canvas.Pixel(midX, rect.top + 3), kBlue) << "the cell's border";
-            EXPECT_EQ(canvas.Pixel(midX, rect.top + 4), kWhite);
+            EXPECT_EQ(canvas.At(midX, rect.top + 2), kBlue) << "the inner line";
+            EXPECT_EQ(canvas.At(midX, rect.top + 3), kBlue) << "the cell's border";
+            EXPECT_EQ(canvas.At(midX, rect.top + 4), kWhite);
         } else {
-            EXPECT_EQ(canvas.Pixel(midX, rect.top + 2), kWhite) << c.attributes;
+            EXPECT_EQ(canvas.At(midX, rect.top + 2), kWhite) << c.attributes;
         }
     }
 }
@@ -120,40 +121,41 @@ TEST_F(TableRender, BgcolorFillsTheTableAndEachCellAgain) {
         "</table>";
     const RECT rect = DrawExact(solid, 10, 10);
     const COLORREF table = RGB(0x33, 0x66, 0x99);
-    EXPECT_EQ(canvas.Pixel(rect.left + 2, rect.top + 2), table) << "spacing";
+    EXPECT_EQ(canvas.At(rect.left + 2, rect.top + 2), table) << "spacing";
     const int cellTop = rect.top + 6;
-    EXPECT_EQ(canvas.Pixel(rect.left + 7, cellTop + 1), table) << "first cell";
+    EXPECT_EQ(canvas.At(rect.left + 7, cellTop + 1), table) << "first cell";
     const int secondLeft = rect.left + 6 + Record().columnWidths[0] + 6 + 1;
-    EXPECT_EQ(canvas.Pixel(secondLeft + 1, cellTop + 1), RGB(0xff, 0xcc, 0x00)) << "second cell";
+    EXPECT_EQ(canvas.At(secondLeft + 1, cellTop + 1), RGB(0xff, 0xcc, 0x00)) << "second cell";
 
     // A gradient shows the second fill: each cell starts it again at its top.
-    canvas.Clear(kWhite);
+    canvas.Fill(kWhite);
     const std::string shaded =
         "<table bgcolor=#000000 bgendcolor=#ffffff bgeffect=vgradient cellspacing=30>"
         "<tr><td width=40 height=40></td></tr></table>";
     const RECT r = DrawExact(shaded, 10, 10);
-    const COLORREF beside = canvas.Pixel(r.left + 5, r.top + 31);
-    const COLORREF inside = canvas.Pixel(r.left + 40, r.top + 31);
+    const COLORREF beside = canvas.At(r.left + 5, r.top + 31);
+    const COLORREF inside = canvas.At(r.left + 40, r.top + 31);
     EXPECT_LT(GetRValue(inside), 16) << "the cell's second row is near black";
     EXPECT_GT(GetRValue(beside), 60) << "the table's gradient has gone on";
 }
 
 TEST_F(TableRender, BackgroundImageIsTiledOverTheTableWithoutAFill) {
-    DibCanvas tile(4, 3, RGB(10, 200, 30));
+    Canvas tile(4, 3, RGB(10, 200, 30));
     SetPixel(tile.Dc(), 0, 0, RGB(250, 5, 90));
     const std::string path = testing_support::TestFolder() + "\\table_tile.bmp";
-    ASSERT_TRUE(SaveBitmap(tile, path));
+    ASSERT_TRUE(pictures::WriteBmp(path, tile.Width(), tile.Height(),
+                                   [&](int x, int y) { return tile.At(x, y); }));
     const std::string markup =
         "<table background='file:" + path + "'><tr><td width=30 height=20></td></tr></table>";
     const RECT rect = DrawExact(markup, 10, 10);
     const COLORREF corner = RGB(250, 5, 90), ground = RGB(10, 200, 30);
-    EXPECT_EQ(canvas.Pixel(rect.left, rect.top), corner);
-    EXPECT_EQ(canvas.Pixel(rect.left + 1, rect.top), ground);
-    EXPECT_EQ(canvas.Pixel(rect.left + 4, rect.top + 3), corner) << "tiled from the corner";
-    EXPECT_EQ(canvas.Pixel(rect.right - 1, rect.bottom - 1), ground);
-    EXPECT_EQ(canvas.Pixel(rect.right, rect.bottom), kWhite) << "cut at the table's edges";
+    EXPECT_EQ(canvas.At(rect.left, rect.top), corner);
+    EXPECT_EQ(canvas.At(rect.left + 1, rect.top), ground);
+    EXPECT_EQ(canvas.At(rect.left + 4, rect.top + 3), corner) << "tiled from the corner";
+    EXPECT_EQ(canvas.At(rect.right - 1, rect.bottom - 1), ground);
+    EXPECT_EQ(canvas.At(rect.right, rect.bottom), kWhite) << "cut at the table's edges";
 
-    canvas.Clear(kWhite);
+    canvas.Fill(kWhite);
     DrawExact("<table bgcolor=#0000ff background='file:" + path +
                   "'><tr><td width=30 height=20></td></tr></table>",
               10, 10);
@@ -174,8 +176,8 @@ TEST_F(TableRender, FlexibleColumnsTakeTheSpareWidth) {
     EXPECT_EQ(Record().columnWidths,
               std::vector<int>({before[0] + 3, before[1] + 3, before[2] + 4}));
     const int midY = 10 + (measured.cy - 1) / 2;
-    EXPECT_EQ(canvas.Pixel(10 + width + 10, midY), kBlack) << "the right border moved out";
-    EXPECT_EQ(canvas.Pixel(10 + width + 11, midY), kWhite);
+    EXPECT_EQ(canvas.At(10 + width + 10, midY), kBlack) << "the right border moved out";
+    EXPECT_EQ(canvas.At(10 + width + 11, midY), kWhite);
 }
 
 TEST_F(TableRender, FixedTablesAlignCentreAndRight) {
@@ -186,7 +188,7 @@ TEST_F(TableRender, FixedTablesAlignCentreAndRight) {
     // 48 pixels wide (40 + 2 x 3 + 2) in 101 pixels from x = 10.
     for (const Case& c : {Case{"center", 10 + 53 / 2}, Case{"right", 111 - 48}, Case{"left", 10},
                           Case{"RIGHT", 10}}) {
-        canvas.Clear(kWhite);
+        canvas.Fill(kWhite);
         const std::string markup = std::string("<table border=1 align=") + c.align +
                                    "><tr><td width=40 height=20></td></tr></table>";
         const SIZE measured = Measure(markup);
@@ -225,7 +227,7 @@ TEST_F(TableRender, TwoByTwoSpanPushesTheNextRowsCellToTheThirdColumn) {
     const std::vector<int>& w = Record().columnWidths;
     const int thirdLeft = rect.left + w[0] + 1 + w[1] + 1;
     const RECT red = canvas.BoundsOf(kRed);
-    ASSERT_FALSE(layout_testing::IsEmpty(red));
+    ASSERT_FALSE(testing_support::IsEmpty(red));
     EXPECT_GE(red.left, thirdLeft);
     EXPECT_LE(red.right, thirdLeft + w[2]);
     EXPECT_GE(red.top, rect.top + Record().rowHeights[0] + 1) << "in the second row";
@@ -241,8 +243,8 @@ TEST_F(TableRender, NestedTableIsStretchedToItsCell) {
     EXPECT_EQ(rect.right - rect.left, 200);
     EXPECT_EQ(Record(1).columnWidths, std::vector<int>({200 - 2}));
     const int midY = rect.top + Record(1).rowHeights[0] / 2;
-    EXPECT_EQ(canvas.Pixel(rect.left, midY), kGreen);
-    EXPECT_EQ(canvas.Pixel(rect.left + 200, midY), kGreen) << "its right border at the cell's";
+    EXPECT_EQ(canvas.At(rect.left, midY), kGreen);
+    EXPECT_EQ(canvas.At(rect.left + 200, midY), kGreen) << "its right border at the cell's";
 }
 
 TEST_F(TableRender, PercentageWidthsAndHeightsAreIgnored) {
@@ -291,7 +293,7 @@ TEST_F(TableRender, TablesStackBetweenTheTextAroundThem) {
     EXPECT_EQ(size.cx, std::max(table, body.Width("Bottom")) + 1);
     renderer.Draw(canvas.Dc(), RECT{0, 0, size.cx, size.cy});
     const int tableTop = body.LineHeight("Top");
-    EXPECT_EQ(canvas.Pixel(0, tableTop + 5), kBlack) << "the table's left border";
+    EXPECT_EQ(canvas.At(0, tableTop + 5), kBlack) << "the table's left border";
     int first = 0, end = 0;
     canvas.RowInk(tableTop + table + body.LineHeight("Bottom") / 2, kWhite, first, end);
     EXPECT_LT(first, end) << "Bottom is drawn below the table";

@@ -4,10 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/hostile/markup/picture_sources.h"
-#include "tests/richtext/layout/markup_generator.h"
+#include "tests/support/markup_generator.h"
 
-namespace hostile_markup {
+namespace testing_support {
+
+// What the image tags of a document may name: values of "file" attributes and
+// of "file:" table backgrounds, of "srcdll" attributes, and of "handle"
+// attributes as decimal numbers. The host may add to them between documents.
+struct PictureNames {
+    std::vector<std::string> files;
+    std::vector<std::string> modules;
+    std::vector<std::string> handles;
+};
 
 struct StyleRule {
     std::string selector;
@@ -19,12 +27,12 @@ struct StyleRule {
 // form and with good, bad and extreme values, entities, style-rule tags,
 // tables nested and broken, pictures from every kind of source (most of them
 // missing or wrong), links, very long words and bytes above 0x7F, Korean lead
-// bytes at the very end included. The layout tests' generator adds tag soup
-// and byte mutations, the table tests' one broken tables, the scanner tests'
-// one style texts.
+// bytes at the very end included. Tag soup and byte mutations come from a
+// MarkupGenerator of a seed of its own, broken tables and style texts from the
+// document's own.
 class DocumentGenerator {
 public:
-    DocumentGenerator(unsigned seed, const PictureSources& pictures);
+    DocumentGenerator(unsigned seed, const PictureNames& pictures);
 
     std::string Document();
     // The text with a few bytes inserted, deleted, duplicated or cut off.
@@ -32,8 +40,8 @@ public:
     // Rules a host sets with SetStyleRule before it measures.
     std::vector<StyleRule> StyleRules();
 
-    int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
-    bool Chance(int percent) { return Pick(100) < percent; }
+    int Pick(int below) { return random_.Pick(below); }
+    bool Chance(int percent) { return random_.Chance(percent); }
 
 private:
     template <std::size_t N>
@@ -71,10 +79,10 @@ private:
     std::string Background();
     std::string Declarations();
 
-    std::mt19937 random_;
-    layout_testing::MarkupGenerator soup_;
-    const PictureSources& pictures_;
+    MarkupGenerator random_;
+    MarkupGenerator soup_;
+    const PictureNames& pictures_;
     int budget_ = 0;  // items a document may still get, to bound its size
 };
 
-}  // namespace hostile_markup
+}  // namespace testing_support

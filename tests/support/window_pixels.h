@@ -2,13 +2,14 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
-namespace label_testing {
+#include "tests/support/canvas.h"
 
-// A copy of pixels read back from a device context, as COLORREF values.
+namespace testing_support {
+
+// A copy of pixels read back from a device context, as COLORREF values: a
+// value to keep and compare, where a Canvas is a surface to draw into.
 class Pixels {
 public:
     Pixels() = default;
@@ -42,9 +43,4 @@ private:
     std::vector<COLORREF> pixels_;
 };
 
-bool IsEmpty(const RECT& rect);
-bool Contains(const RECT& outer, const RECT& inner);
-std::string Describe(const RECT& rect);
-std::string Describe(COLORREF colour);
-
-}  // namespace label_testing
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "tests/richtext/layout/font_probe.h"
+#include "tests/support/font_probe.h"
 
 #include <cstring>
 

@@ -7,10 +7,15 @@
 #include <string>
 
 #include "richtext/renderer/markup_renderer.h"
-#include "tests/richtext/layout/dib_canvas.h"
-#include "tests/richtext/layout/font_probe.h"
+#include "tests/support/canvas.h"
+#include "tests/support/font_probe.h"
 
 namespace layout_testing {
+
+using testing_support::Canvas;
+using testing_support::Describe;
+using testing_support::IsEmpty;
+using testing_support::kWhite;
 
 // Face and size of the body text in most tests. The Korean fonts report a break
 // character other than the blank under Wine, which makes GDI ignore text
@@ -42,7 +47,7 @@ protected:
 
     const std::vector<richtext::LineRecord>& Lines() const { return renderer.LineRecords(); }
 
-    DibCanvas canvas;
+    Canvas canvas;
     richtext::MarkupRenderer renderer;
 };
 

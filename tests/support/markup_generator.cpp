@@ -1,8 +1,9 @@
-#include "tests/richtext/layout/markup_generator.h"
+#include "tests/support/markup_generator.h"
 
+#include <cstdio>
 #include <iterator>
 
-namespace layout_testing {
+namespace testing_support {
 
 namespace {
 
@@ -102,7 +103,7 @@ std::string MarkupGenerator::Tag() {
     return tag;
 }
 
-std::string MarkupGenerator::Markup(int tokens) {
+std::string MarkupGenerator::TagSoup(int tokens) {
     std::string text;
     for (int i = 0; i < tokens; ++i) {
         if (Pick(5) < 2) {
@@ -139,4 +140,71 @@ std::string MarkupGenerator::Mutated(std::string text) {
     return text;
 }
 
-}  // namespace layout_testing
+std::string MarkupGenerator::RandomTable() {
+    static const char* pieces[] = {
+        "<table>",
+        "<table border=1>",
+        "<table cellspacing=2 cellpadding=1>",
+        "</table>",
+        "<tr>",
+        "<tr border=2>",
+        "</tr>",
+        "<td>",
+        "<td colspan=2>",
+        "<td rowspan=3>",
+        "<td colspan=0>",
+        "<td rowspan=0>",
+        "<td colspan=40 rowspan=40>",
+        "<td width=7>",
+        "<td valign=bottom height=9>",
+        "</td>",
+        "3x4",
+        "12x1",
+        "text",
+        "<b>",
+        "<",
+        ">",
+        "<<table>",
+        "<tr",
+        "<td",
+        "<table",
+        "<table bgcolor=#ffcc00 bgeffect=metal>",
+        "<td bgeffect=hardbump bgcolor=red>",
+        "<td bgeffect=softbump>",
+        "<tr bgcolor=blue bgeffect=vshade>",
+        "<table borderstyle=double>",
+        "<td borderstyle=dotted>",
+    };
+    std::uniform_int_distribution<int> length(1, 40);
+    std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(pieces)) - 1);
+    std::string table = "<table>";
+    for (int n = length(random_); n > 0; --n) table += pieces[piece(random_)];
+    return table;
+}
+
+std::string NestedTables(int depth, const std::string& text, bool closed) {
+    std::string table;
+    for (int i = 0; i < depth; ++i) table += "<table><tr><td>";
+    table += text;
+    if (closed) {
+        for (int i = 0; i < depth; ++i) table += "</td></tr></table>";
+    }
+    return table;
+}
+
+std::string Printable(std::string_view text, std::size_t most) {
+    std::string shown;
+    for (unsigned char c : text.substr(0, most)) {
+        if (c < 0x20 || c > 0x7E || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (text.size() > most) shown += "... (" + std::to_string(text.size()) + " bytes)";
+    return shown;
+}
+
+}  // namespace testing_support

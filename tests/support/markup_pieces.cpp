@@ -1,10 +1,8 @@
-#include "tests/richtext/parsers/text_generator.h"
-
-#include <cstdio>
+#include "tests/support/markup_generator.h"
 
 #include "richtext/styles/style_sheet.h"
 
-namespace richtext_test {
+namespace testing_support {
 
 using richtext::DefaultStyleSheetText;
 
@@ -131,33 +129,34 @@ const std::vector<std::string> kMarkupSamples = {
     "<span class=cpp-comment>// x</span><hr width=80% size=3 color=blue><bmp src='a b.bmp'>",
 };
 
-std::string Generate(std::mt19937& random, const std::vector<std::string>& pieces,
-                     const std::vector<std::string>& samples, std::size_t maxSize) {
+std::string MarkupGenerator::FromPieces(const std::vector<std::string>& pieces,
+                                        const std::vector<std::string>& samples,
+                                        std::size_t maxSize) {
     std::string text;
     std::uniform_int_distribution<int> kind(0, 9);
-    if (kind(random) < 5) {
-        text = samples[random() % samples.size()];
-        if (kind(random) < 3) text += DefaultStyleSheetText();
+    if (kind(random_) < 5) {
+        text = samples[random_() % samples.size()];
+        if (kind(random_) < 3) text += DefaultStyleSheetText();
     } else {
-        const int count = static_cast<int>(random() % 40);
-        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        const int count = static_cast<int>(random_() % 40);
+        for (int i = 0; i < count; ++i) text += pieces[random_() % pieces.size()];
     }
     // Mutations: flip, insert, delete, duplicate, truncate.
-    const int mutations = static_cast<int>(random() % 6);
+    const int mutations = static_cast<int>(random_() % 6);
     for (int i = 0; i < mutations && !text.empty(); ++i) {
-        const std::size_t at = random() % text.size();
-        switch (random() % 5) {
+        const std::size_t at = random_() % text.size();
+        switch (random_() % 5) {
             case 0:
-                text[at] = static_cast<char>(random() & 0xFF);
+                text[at] = static_cast<char>(random_() & 0xFF);
                 break;
             case 1:
-                text.insert(at, 1, static_cast<char>(random() & 0xFF));
+                text.insert(at, 1, static_cast<char>(random_() & 0xFF));
                 break;
             case 2:
-                text.erase(at, random() % 8);
+                text.erase(at, random_() % 8);
                 break;
             case 3:
-                text.insert(at, text.substr(at, random() % 16));
+                text.insert(at, text.substr(at, random_() % 16));
                 break;
             default:
                 text.resize(at);
@@ -168,18 +167,4 @@ std::string Generate(std::mt19937& random, const std::vector<std::string>& piece
     return text;
 }
 
-std::string Printable(std::string_view text) {
-    std::string shown;
-    for (unsigned char c : text.substr(0, 200)) {
-        if (c < 0x20 || c > 0x7E) {
-            char hex[8];
-            snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
-
-}  // namespace richtext_test
+}  // namespace testing_support

@@ -1,10 +1,8 @@
-#include "tests/hostile/markup/document_generator.h"
+#include "tests/support/document_generator.h"
 
 #include "richtext/styles/style_sheet.h"
-#include "tests/richtext/parsers/text_generator.h"
-#include "tests/richtext/tables/malformed_markup.h"
 
-namespace hostile_markup {
+namespace testing_support {
 
 namespace {
 
@@ -202,7 +200,7 @@ const char* const kLinkTargets[] = {"http://hoxa.example/x", "mailto:a@b", "", "
 
 }  // namespace
 
-DocumentGenerator::DocumentGenerator(unsigned seed, const PictureSources& pictures)
+DocumentGenerator::DocumentGenerator(unsigned seed, const PictureNames& pictures)
     : random_(seed), soup_(seed ^ 0x5bd1e995u), pictures_(pictures) {}
 
 std::string DocumentGenerator::Document() {
@@ -212,12 +210,12 @@ std::string DocumentGenerator::Document() {
     if (kind < 45) {
         text = Content(0);
     } else if (kind < 58) {
-        text = soup_.Markup(1 + Pick(80));
+        text = soup_.TagSoup(1 + Pick(80));
     } else if (kind < 72) {
         text = Mutated(Content(0));
     } else if (kind < 94) {
         text = Text() + Table(0) + Content(1);
-        if (Chance(30)) text += tables_test::RandomTable(random_);
+        if (Chance(30)) text += random_.RandomTable();
         if (Chance(20)) text += Table(0);
     } else {
         text = Extreme();
@@ -251,8 +249,8 @@ std::vector<StyleRule> DocumentGenerator::StyleRules() {
         if (kind < 11) {
             rule.declarations = Declarations();
         } else if (kind < 18) {
-            rule.declarations = richtext_test::Generate(random_, richtext_test::kStylePieces,
-                                                        {"font-size: 10pt; color:#ff9900"}, 600);
+            rule.declarations =
+                random_.FromPieces(kStylePieces, {"font-size: 10pt; color:#ff9900"}, 600);
         } else {
             rule.declarations = richtext::DefaultStyleSheetText();
         }
@@ -289,9 +287,9 @@ std::string DocumentGenerator::Item(int depth) {
         case 8:
             return Link(depth);
         case 9:
-            return Chance(70) ? Table(depth) : tables_test::RandomTable(random_);
+            return Chance(70) ? Table(depth) : random_.RandomTable();
         case 10:
-            return soup_.Markup(1 + Pick(8));
+            return soup_.TagSoup(1 + Pick(8));
         case 11:
             return Picture() + Text();
         default:
@@ -387,7 +385,7 @@ std::string DocumentGenerator::SingleTag() {
             std::string text = "<string";
             if (Chance(80)) text += Attribute("idres", Id());
             if (Chance(30)) text += Attribute("iddll", Id());
-            if (Chance(30)) text += Attribute("srcdll", OneOf(pictures_.Modules()));
+            if (Chance(30)) text += Attribute("srcdll", OneOf(pictures_.modules));
             return text + ">";
         }
         default:
@@ -404,14 +402,14 @@ std::string DocumentGenerator::PictureSource(bool strip) {
                 source += Attribute("idres", Id());
                 break;
             case 1:
-                source += Attribute("file", OneOf(pictures_.Files()));
+                source += Attribute("file", OneOf(pictures_.files));
                 break;
             case 2:
                 source += Attribute("iddll", Id());
-                if (Chance(80)) source += Attribute("srcdll", OneOf(pictures_.Modules()));
+                if (Chance(80)) source += Attribute("srcdll", OneOf(pictures_.modules));
                 break;
             case 3:
-                source += Attribute("handle", OneOf(pictures_.Handles()));
+                source += Attribute("handle", OneOf(pictures_.handles));
                 break;
             default:
                 break;  // an image-list icon
@@ -469,7 +467,7 @@ std::string DocumentGenerator::Link(int depth) {
 
 std::string DocumentGenerator::Table(int depth) {
     if (Chance(10)) {
-        return tables_test::NestedTables(1 + Pick(Chance(20) ? 60 : 6), Text(), Chance(70));
+        return NestedTables(1 + Pick(Chance(20) ? 60 : 6), Text(), Chance(70));
     }
     std::string text = "<table" + TableAttributes(true, false) + ">";
     const int rows = Chance(5) ? 20 + Pick(40) : Pick(5);
@@ -519,7 +517,7 @@ std::string DocumentGenerator::Extreme() {
             }
             return text;
         case 2:
-            return tables_test::NestedTables(20 + Pick(80), LongWord(), Chance(50));
+            return NestedTables(20 + Pick(80), LongWord(), Chance(50));
         case 3:
             return Text() + LongWord() + LongWord() + Text();
         case 4:
@@ -685,13 +683,13 @@ std::string DocumentGenerator::Background() {
     switch (Pick(8)) {
         case 0:
         case 1:
-            return "file:" + OneOf(pictures_.Files());
+            return "file:" + OneOf(pictures_.files);
         case 2:
             return std::string("idres:") + Id();
         case 3:
             return std::string("iddll:") + Id();
         case 4:
-            return "file : " + OneOf(pictures_.Files());
+            return "file : " + OneOf(pictures_.files);
         case 5:
             return "idres";
         case 6:
@@ -746,4 +744,4 @@ std::string DocumentGenerator::Declarations() {
     return text;
 }
 
-}  // namespace hostile_markup
+}  // namespace testing_support

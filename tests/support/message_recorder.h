@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace pictures {
+namespace testing_support {
 
 // A real, hidden top-level window that records the messages sent to it from
-// WM_APP on, with the text that a "msg" link's wParam points to.
-class ProbeWindow {
+// WM_APP on, with the text that a "msg" link's wParam points to: the target a
+// host names for the renderer's and the label's link and hover messages.
+class MessageRecorder {
 public:
     struct Received {
         UINT message;
@@ -19,10 +20,10 @@ public:
         std::string text;  // for the message that carries link text
     };
 
-    explicit ProbeWindow(UINT textMessage = 0);
-    ~ProbeWindow();
-    ProbeWindow(const ProbeWindow&) = delete;
-    ProbeWindow& operator=(const ProbeWindow&) = delete;
+    explicit MessageRecorder(UINT textMessage = 0);
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     HWND Handle() const { return window_; }
     const std::vector<Received>& Messages() const { return received_; }
@@ -38,4 +39,4 @@ private:
     std::vector<Received> received_;
 };
 
-}  // namespace pictures
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "tests/richtext/images_links/pictures.h"
+#include "tests/support/pictures.h"
 
 #include <cstdint>
 #include <vector>
@@ -64,84 +64,6 @@ std::string BmpBytes(int width, int height, const std::function<COLORREF(int, in
 }
 
 }  // namespace
-
-Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    bits_ = static_cast<unsigned*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    Fill(fill);
-}
-
-Canvas::~Canvas() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-}
-
-COLORREF Canvas::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || bits_ == nullptr) return CLR_INVALID;
-    GdiFlush();
-    const unsigned p = bits_[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
-int Canvas::Count(const RECT& rect, COLORREF colour) const {
-    int count = 0;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) count += At(x, y) == colour;
-    }
-    return count;
-}
-
-int Canvas::CountNot(const RECT& rect, COLORREF colour) const {
-    int count = 0;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            COLORREF c = At(x, y);
-            count += c != colour && c != CLR_INVALID;
-        }
-    }
-    return count;
-}
-
-RECT Canvas::BoundsNot(COLORREF colour) const {
-    RECT bounds{width_, height_, 0, 0};
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            if (At(x, y) == colour) continue;
-            if (x < bounds.left) bounds.left = x;
-            if (y < bounds.top) bounds.top = y;
-            if (x + 1 > bounds.right) bounds.right = x + 1;
-            if (y + 1 > bounds.bottom) bounds.bottom = y + 1;
-        }
-    }
-    if (bounds.right == 0) return RECT{0, 0, 0, 0};
-    return bounds;
-}
-
-void Canvas::Fill(COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT all{0, 0, width_, height_};
-    FillRect(dc_, &all, brush);
-    DeleteObject(brush);
-    GdiFlush();
-}
-
-bool Canvas::SaveBmp(const std::string& path) const {
-    return testing_support::WriteFileBytes(
-        path, BmpBytes(width_, height_, [this](int x, int y) { return At(x, y); }));
-}
 
 bool WriteBmp(const std::string& path, int width, int height,
               const std::function<COLORREF(int, int)>& pixel) {
