@@ -61,25 +61,15 @@ bool ShowsDarkPixels(HWND window) {
 
 }  // namespace
 
-WatchedProcess::WatchedProcess(const std::string& path, const char* environment) {
-    std::string folder = path.substr(0, path.find_last_of('\\'));
-    std::string commandLine = "\"" + path + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        const_cast<char*>(environment), folder.c_str(), &startup, &info_)) {
-        info_ = PROCESS_INFORMATION{};
-    }
-}
+WatchedProcess::WatchedProcess(const std::string& path, const char* environment)
+    : process_(
+          testing_support::CommandLineOf(path),
+          testing_support::LaunchOptions{path.substr(0, path.find_last_of('\\')), environment}) {}
 
-WatchedProcess::~WatchedProcess() {
-    Close();
-    if (info_.hThread) CloseHandle(info_.hThread);
-    if (info_.hProcess) CloseHandle(info_.hProcess);
-}
+WatchedProcess::~WatchedProcess() { Close(); }
 
 HWND WatchedProcess::FindVisibleControl(int controlId) const {
-    Search search{info_.dwProcessId, controlId, nullptr};
+    Search search{process_.Id(), controlId, nullptr};
     EnumWindows(FindControlInTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -90,7 +80,7 @@ HWND WatchedProcess::WaitForVisibleControl(int controlId, DWORD timeoutMilliseco
     const DWORD start = GetTickCount();
     while (Started() && GetTickCount() - start < timeoutMilliseconds) {
         if (HWND control = FindVisibleControl(controlId)) return control;
-        if (WaitForSingleObject(info_.hProcess, 1) == WAIT_OBJECT_0) return nullptr;
+        if (process_.WaitForExit(1)) return nullptr;
     }
     return nullptr;
 }
@@ -100,7 +90,7 @@ bool WatchedProcess::WaitForTextOnScreen(int controlId, DWORD timeoutMillisecond
     while (Started() && GetTickCount() - start < timeoutMilliseconds) {
         HWND control = FindVisibleControl(controlId);
         if (control && ShowsDarkPixels(control)) return true;
-        if (WaitForSingleObject(info_.hProcess, 1) == WAIT_OBJECT_0) return false;
+        if (process_.WaitForExit(1)) return false;
     }
     return false;
 }
@@ -112,17 +102,14 @@ SIZE_T WatchedProcess::PeakWorkingSet() const {
         win::BindProc<GetProcessMemoryInfoFn>(psapi.Get(), "GetProcessMemoryInfo");
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (!getInfo || !getInfo(info_.hProcess, &counters, sizeof counters)) return 0;
+    if (!getInfo || !getInfo(process_.Handle(), &counters, sizeof counters)) return 0;
     return counters.PeakWorkingSetSize;
 }
 
 void WatchedProcess::Close() {
-    if (!info_.hProcess || WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0) return;
+    if (!process_.Running()) return;
     if (HWND frame = Frame()) PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    if (WaitForSingleObject(info_.hProcess, 5000) != WAIT_OBJECT_0) {
-        TerminateProcess(info_.hProcess, 1);
-        WaitForSingleObject(info_.hProcess, 5000);
-    }
+    if (!process_.WaitForExit(5000)) process_.End(1);
 }
 
 double MillisecondsToText(const std::string& path, int controlId) {

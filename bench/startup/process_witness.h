@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/launched_process.h"
+
 namespace bench {
 
 // A dialog program started by the benchmark and watched from outside, as a
@@ -18,7 +20,7 @@ public:
     WatchedProcess(const WatchedProcess&) = delete;
     WatchedProcess& operator=(const WatchedProcess&) = delete;
 
-    bool Started() const { return info_.hProcess != nullptr; }
+    bool Started() const { return process_.Started(); }
 
     // Waits until a visible control of the process with this ID shows dark
     // (text) pixels on the screen; false after the timeout or when it ended.
@@ -38,7 +40,7 @@ public:
 private:
     HWND FindVisibleControl(int controlId) const;
 
-    PROCESS_INFORMATION info_{};
+    testing_support::LaunchedProcess process_;
 };
 
 // The milliseconds from CreateProcess to the control's text on the screen, or

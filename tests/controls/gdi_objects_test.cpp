@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/controls/page_fixture.h"
+#include "tests/support/gdi_objects.h"
 #include "win/unique_handle.h"
 
 namespace label_testing {
@@ -27,8 +28,8 @@ public:
                                 0, "DejaVu Sans"));
         const Pixels shot = Pixels::OfWindow(page.link.Handle());
         const RECT link = shot.BoundsOf(kLinkBlue);
-        onLink_ = ClientToScreenPoint(page.link.Handle(),
-                                      POINT{link.left + 4, (link.top + link.bottom) / 2});
+        onLink_ = desktop::ClientToScreenPoint(page.link.Handle(),
+                                               POINT{link.left + 4, (link.top + link.bottom) / 2});
         GetWindowRect(page.wrap.Handle(), &wrapPlace_);
         MapWindowPoints(nullptr, page.Handle(), reinterpret_cast<POINT*>(&wrapPlace_), 2);
     }
@@ -53,8 +54,7 @@ public:
         if (i % 4 == 0) EnableWindow(page_.link.Handle(), FALSE);
         if (i % 4 == 2) EnableWindow(page_.link.Handle(), TRUE);
         SendMessageA(page_.link.Handle(), controls::kHoverChangedMessage, WPARAM(-2), 0);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        desktop::PumpMessages(0);
     }
 
 private:
@@ -71,8 +71,8 @@ TEST(LabelGdiObjects, NoneLeftBehind) {
         LabelPage first;
         ASSERT_TRUE(first.Open());
     }
-    PumpMessages(100);
-    const int withoutPage = CreatableGdiObjects();
+    desktop::PumpMessages(100);
+    const int withoutPage = testing_support::CreatableGdiObjects();
     ASSERT_GT(withoutPage, 10000);
     {
         LabelPage page;
@@ -84,18 +84,18 @@ TEST(LabelGdiObjects, NoneLeftBehind) {
         ASSERT_NE(Pixels::OfWindow(page.link.Handle()).Differences(normal), 0);
         work.Round(0);
         work.Round(1);
-        PumpMessages(100);
+        desktop::PumpMessages(100);
 
-        const int before = CreatableGdiObjects();
+        const int before = testing_support::CreatableGdiObjects();
         for (int i = 0; i < kRounds; ++i) work.Round(i);
-        PumpMessages(100);
-        const int after = CreatableGdiObjects();
+        desktop::PumpMessages(100);
+        const int after = testing_support::CreatableGdiObjects();
         EXPECT_EQ(after, before) << "GDI objects left behind by " << kRounds
                                  << " rounds: " << before - after;
         EXPECT_GT(Pixels::OfWindow(page.title.Handle()).Count(kBlack), 20) << "still painting";
     }
-    PumpMessages(100);
-    EXPECT_EQ(CreatableGdiObjects(), withoutPage)
+    desktop::PumpMessages(100);
+    EXPECT_EQ(testing_support::CreatableGdiObjects(), withoutPage)
         << "the page's labels keep their backgrounds after they went";
 }
 

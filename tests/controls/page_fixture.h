@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/controls/desktop.h"
-#include "tests/controls/label_page.h"
-#include "tests/controls/test_page.h"
+#include "tests/support/desktop.h"
+#include "tests/support/label_page.h"
+#include "tests/support/test_page.h"
 #include "tests/support/window_pixels.h"
 
 namespace label_testing {
@@ -27,7 +27,7 @@ protected:
 
     HWND Window(int id) const { return page.ItemWindow(id); }
     static Pixels Capture(HWND window) {
-        PumpMessages(30);
+        desktop::PumpMessages(30);
         return Pixels::OfWindow(window);
     }
     static void Fill(HWND window, COLORREF colour) {

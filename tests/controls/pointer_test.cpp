@@ -37,9 +37,11 @@ protected:
         }
     }
 
-    POINT OnScreen(POINT client) const { return ClientToScreenPoint(page.link.Handle(), client); }
+    POINT OnScreen(POINT client) const {
+        return desktop::ClientToScreenPoint(page.link.Handle(), client);
+    }
     // A point of the page where no label is.
-    POINT OffLabels() const { return ClientToScreenPoint(page.Handle(), POINT{6, 6}); }
+    POINT OffLabels() const { return desktop::ClientToScreenPoint(page.Handle(), POINT{6, 6}); }
     bool ShowsNormalLook() const { return Pixels::OfWindow(page.link.Handle()) == normal; }
 
     Pixels normal;
@@ -64,13 +66,13 @@ int WidestRun(const Pixels& shot, COLORREF colour, int top, int bottom) {
 
 TEST_F(Pointer, HoverShowsTheHoverStyleUntilThePointerLeaves) {
     HWND label = page.link.Handle();
-    EXPECT_TRUE(TakeScreenshot("label-normal")) << "screenshot of the normal look";
+    EXPECT_TRUE(desktop::Screenshot(nullptr, "label-normal")) << "screenshot of the normal look";
     const int linkWidth = linkInk.right - linkInk.left;
     EXPECT_LT(WidestRun(normal, kLinkBlue, 0, normal.Height()), linkWidth * 6 / 10)
         << "no underline before the hover";
 
-    MovePointer(OnScreen(onLink));
-    ASSERT_TRUE(PumpUntil([&] { return !ShowsNormalLook(); })) << "no hover repaint";
+    ASSERT_TRUE(desktop::MovePointer(OnScreen(onLink)));
+    ASSERT_TRUE(desktop::WaitFor([&] { return !ShowsNormalLook(); }, 3000)) << "no hover repaint";
     const Pixels hovered = Capture(label);
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND)) << "hand cursor over the link";
     // Only the underline is new: a line of the link's colour under its text.
@@ -80,19 +82,21 @@ TEST_F(Pointer, HoverShowsTheHoverStyleUntilThePointerLeaves) {
     EXPECT_GT(changed.top, (linkInk.top + linkInk.bottom) / 2) << Describe(changed);
     EXPECT_GE(WidestRun(hovered, kLinkBlue, changed.top, changed.bottom), linkWidth * 8 / 10)
         << "the underline spans the link";
-    EXPECT_TRUE(TakeScreenshot("label-hover")) << "screenshot of the hover look";
+    EXPECT_TRUE(desktop::Screenshot(nullptr, "label-hover")) << "screenshot of the hover look";
 
     // Plain text of the same label is no link: the hover ends there too.
-    MovePointer(OnScreen(onPlainText));
-    EXPECT_TRUE(PumpUntil([&] { return ShowsNormalLook(); })) << "hover kept over plain text";
+    ASSERT_TRUE(desktop::MovePointer(OnScreen(onPlainText)));
+    EXPECT_TRUE(desktop::WaitFor([&] { return ShowsNormalLook(); }, 3000))
+        << "hover kept over plain text";
     EXPECT_NE(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
 
     // Back onto the link, then off the label altogether: the mouse-leave
     // notification ends the hover.
-    MovePointer(OnScreen(onLink));
-    ASSERT_TRUE(PumpUntil([&] { return !ShowsNormalLook(); }));
-    MovePointer(OffLabels());
-    EXPECT_TRUE(PumpUntil([&] { return ShowsNormalLook(); })) << "hover kept after leaving";
+    ASSERT_TRUE(desktop::MovePointer(OnScreen(onLink)));
+    ASSERT_TRUE(desktop::WaitFor([&] { return !ShowsNormalLook(); }, 3000));
+    ASSERT_TRUE(desktop::MovePointer(OffLabels()));
+    EXPECT_TRUE(desktop::WaitFor([&] { return ShowsNormalLook(); }, 3000))
+        << "hover kept after leaving";
 }
 
 TEST_F(Pointer, AClickOnAMessageLinkSendsItsText) {
@@ -102,28 +106,30 @@ TEST_F(Pointer, AClickOnAMessageLinkSendsItsText) {
 
     // A click opens the hovered link: on a loaded machine the move that makes it
     // hovered may arrive late, so wait for the hover look before pressing.
-    MovePointer(OnScreen(onLink));
-    ASSERT_TRUE(PumpUntil([&] { return !ShowsNormalLook(); })) << "the link never showed hovered";
-    ClickLeft(OnScreen(onLink));
-    ASSERT_TRUE(PumpUntil([&] { return !recorder.Messages().empty(); })) << "no link message";
+    ASSERT_TRUE(desktop::MovePointer(OnScreen(onLink)));
+    ASSERT_TRUE(desktop::WaitFor([&] { return !ShowsNormalLook(); }, 3000))
+        << "the link never showed hovered";
+    ASSERT_TRUE(desktop::ClickAt(OnScreen(onLink)));
+    ASSERT_TRUE(desktop::WaitFor([&] { return !recorder.Messages().empty(); }, 3000))
+        << "no link message";
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_EQ(recorder.Messages()[0].message, kLinkMessage);
     EXPECT_EQ(recorder.Messages()[0].text, kLinkTarget) << "the link's text, as bytes";
     EXPECT_EQ(recorder.Messages()[0].lParam, 42);
 
     // Plain text, and a point just outside the text rectangle, open nothing.
-    ClickLeft(OnScreen(onPlainText));
+    ASSERT_TRUE(desktop::ClickAt(OnScreen(onPlainText)));
     const RECT& text = page.link.TextRect();
     SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(text.right, onLink.y));
     SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onLink.x, text.bottom));
-    PumpMessages(200);
+    desktop::PumpMessages(200);
     EXPECT_EQ(recorder.Messages().size(), 1u);
 
     // A disabled label opens nothing, by the system's input or by message.
     EnableWindow(label, FALSE);
-    ClickLeft(OnScreen(onLink));
+    ASSERT_TRUE(desktop::ClickAt(OnScreen(onLink)));
     SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onLink.x, onLink.y));
-    PumpMessages(200);
+    desktop::PumpMessages(200);
     EXPECT_EQ(recorder.Messages().size(), 1u);
 
     EnableWindow(label, TRUE);
@@ -143,7 +149,8 @@ TEST_F(Pointer, ADisabledLabelIsEmbossed) {
 
     EnableWindow(label, FALSE);
     const Pixels disabled = Capture(label);
-    EXPECT_TRUE(TakeScreenshot("label-disabled")) << "screenshot of the disabled look";
+    EXPECT_TRUE(desktop::Screenshot(nullptr, "label-disabled"))
+        << "screenshot of the disabled look";
     EXPECT_EQ(disabled.Count(kBlack), 0);
     EXPECT_EQ(disabled.Count(kLinkBlue), 0);
 

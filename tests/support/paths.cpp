@@ -13,6 +13,8 @@ std::string TestFolder() {
 
 std::string FixturePath(const std::string& name) { return TestFolder() + "\\fixtures\\" + name; }
 
+std::string ProgramPath() { return TestFolder() + "\\..\\HoxaActiveXManager.exe"; }
+
 std::string UnixPath(const std::string& windowsPath) {
     using ToUnixFn = char*(CDECL*)(const WCHAR*);
     auto toUnix = reinterpret_cast<ToUnixFn>(reinterpret_cast<void*>(

@@ -10,6 +10,9 @@ std::string TestFolder();
 // A program or DLL built as a test fixture: TestFolder() + "\fixtures\" + name.
 std::string FixturePath(const std::string& name);
 
+// The built program, build/HoxaActiveXManager.exe.
+std::string ProgramPath();
+
 // The Unix path of a Windows path under Wine; empty when there is none.
 std::string UnixPath(const std::string& windowsPath);
 

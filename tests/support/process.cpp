@@ -4,9 +4,41 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/launched_process.h"
 #include "tests/support/paths.h"
+#include "win/unique_handle.h"
 
 namespace testing_support {
+
+namespace {
+
+// Moves what the pipe holds now into the text; false once the pipe has closed.
+bool DrainPipe(HANDLE pipe, std::string& text) {
+    for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+        if (available == 0) return true;
+        std::vector<char> chunk(available);
+        DWORD read = 0;
+        if (!ReadFile(pipe, chunk.data(), available, &read, nullptr)) return false;
+        text.append(chunk.data(), read);
+    }
+}
+
+std::string Recoded(const std::string& text, UINT from, UINT to) {
+    int wideLength = MultiByteToWideChar(from, 0, text.c_str(), -1, nullptr, 0);
+    if (wideLength <= 0) return std::string();
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(from, 0, text.c_str(), -1, wide.data(), wideLength);
+    int length = WideCharToMultiByte(to, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return std::string();
+    std::string recoded(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(to, 0, wide.c_str(), -1, recoded.data(), length, nullptr, nullptr);
+    recoded.resize(static_cast<std::size_t>(length) - 1);
+    return recoded;
+}
+
+}  // namespace
 
 CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
     CommandResult result;
@@ -14,76 +46,38 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs) {
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
+    win::UniqueHandle output(readEnd);
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process{};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    BOOL created = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                  nullptr, nullptr, &startup, &process);
+    LaunchOptions options;
+    options.flags = CREATE_NO_WINDOW;
+    options.output = writeEnd;
+    LaunchedProcess process(commandLine, options);
     CloseHandle(writeEnd);
-    if (!created) {
-        CloseHandle(readEnd);
-        return result;
-    }
+    if (!process.Created()) return result;
     result.started = true;
-    // Wine starts a Unix program (a path like /bin/sh) without a process
-    // handle, and leaves junk in the thread handle: closing it would close
-    // some other handle of this process. Such a program runs on unwatched
-    // (RunUnixCommand waits for it).
-    bool unixProgram = process.hProcess == nullptr;
-    if (unixProgram) process.hThread = nullptr;
+    // A Unix program runs on unwatched (RunUnixCommand waits for it).
+    const bool unixProgram = !process.Started();
 
     // Reading until the pipe closes keeps a chatty child from blocking on a full pipe.
-    DWORD start = GetTickCount();
-    for (;;) {
-        DWORD available = 0;
-        if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) break;
-        if (available > 0) {
-            std::vector<char> chunk(available);
-            DWORD read = 0;
-            if (!ReadFile(readEnd, chunk.data(), available, &read, nullptr)) break;
-            result.output.append(chunk.data(), read);
-            continue;
-        }
-        if (unixProgram) {
-            Sleep(10);
-        } else if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
-            // Drain what is left, then stop.
-            while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) &&
-                   available > 0) {
-                std::vector<char> chunk(available);
-                DWORD read = 0;
-                if (!ReadFile(readEnd, chunk.data(), available, &read, nullptr)) break;
-                result.output.append(chunk.data(), read);
-            }
+    const DWORD start = GetTickCount();
+    while (DrainPipe(readEnd, result.output)) {
+        if (!unixProgram && process.WaitForExit(10)) {
+            // Take what is left, then stop.
+            DrainPipe(readEnd, result.output);
             break;
         }
+        if (unixProgram) Sleep(10);
         if (GetTickCount() - start > timeoutMs) {
-            if (!unixProgram) {
-                TerminateProcess(process.hProcess, 259);
-                WaitForSingleObject(process.hProcess, 5000);
-                CloseHandle(process.hThread);
-                CloseHandle(process.hProcess);
-            }
-            CloseHandle(readEnd);
+            process.End(259);
             return result;
         }
     }
     if (!unixProgram) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &result.exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        process.WaitForExit(INFINITE);
+        result.exitCode = process.ExitCode();
     }
     result.finished = true;
-    CloseHandle(readEnd);
     return result;
 }
 
@@ -101,10 +95,12 @@ CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs) {
     if (outputUnix.empty() || codeUnix.empty()) return CommandResult();
 
     // The exit code file appears whole (mv), and only once the command is done.
-    std::string script = command + " >'" + outputUnix + "' 2>&1; echo $? >'" + codeUnix +
+    // The braces send what every part of the command prints to the output file.
+    std::string script = "{ " + command + "; } >'" + outputUnix + "' 2>&1; echo $? >'" + codeUnix +
                          ".part'; mv '" + codeUnix + ".part' '" + codeUnix + "'";
     std::string quoted;
-    for (char c : script) {
+    // The ANSI command line is in the code page; Wine hands it to the shell in UTF-8.
+    for (char c : Recoded(script, CP_UTF8, CP_ACP)) {
         if (c == '"') quoted += '\\';
         quoted += c;
     }

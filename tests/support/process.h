@@ -18,9 +18,10 @@ struct CommandResult {
 CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs = 60000);
 
 // Runs a Unix shell command under Wine ("/usr/bin/xdotool key Escape"), waits
-// for it and collects what it prints and its exit code. Quote Unix paths in it
-// with single quotes. Wine hands a Unix program neither a process handle nor
-// the caller's pipes, so this goes through /bin/sh and files.
+// for it and collects what it prints and its exit code. The command is UTF-8,
+// as the Unix paths from UnixPath are; quote them in it with single quotes.
+// Wine hands a Unix program neither a process handle nor the caller's pipes,
+// so this goes through /bin/sh and files.
 CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs = 60000);
 
 // Wine's own registry tool on the 32-bit view: "reg <arguments> /reg:32".

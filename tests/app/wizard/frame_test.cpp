@@ -17,17 +17,22 @@
 #include "app/wizard_frame.h"
 #include "app/wizard_page.h"
 #include "resources/resource_ids.h"
-#include "tests/app/wizard/gui_driver.h"
 #include "tests/app/wizard/modal_run.h"
 #include "tests/app/wizard/test_frame.h"
+#include "tests/support/desktop.h"
+#include "tests/support/wizard_windows.h"
 #include "win/common_controls.h"
 
 namespace {
 
-using gui_driver::Buttons;
-using gui_driver::ModalRun;
-using gui_driver::PageOnDisplay;
-using gui_driver::WaitFor;
+using desktop::WaitFor;
+using wizard_testing::ModalRun;
+using wizard_windows::Buttons;
+
+// The page on display by its name, as the steps below name them.
+std::string PageOnDisplay(HWND frame) {
+    return wizard_windows::PageName(wizard_windows::PageOnDisplay(frame));
+}
 
 constexpr char kWelcomeButtons[] = "back=off next=on finish=hidden,off cancel=on";
 constexpr char kMiddleButtons[] = "back=on next=on finish=hidden,off cancel=on";
@@ -113,10 +118,10 @@ struct Wizard {
 
 // The page on display sits at the page area's top-left corner.
 void ExpectPlacedOnTheArea(HWND frame, int areaId) {
-    HWND page = gui_driver::PageWindowOnDisplay(frame);
+    HWND page = wizard_windows::PageWindowOnDisplay(frame);
     ASSERT_NE(page, nullptr);
-    POINT pageCorner = gui_driver::TopLeft(page);
-    POINT areaCorner = gui_driver::TopLeft(GetDlgItem(frame, areaId));
+    POINT pageCorner = desktop::TopLeft(page);
+    POINT areaCorner = desktop::TopLeft(GetDlgItem(frame, areaId));
     EXPECT_EQ(pageCorner.x, areaCorner.x);
     EXPECT_EQ(pageCorner.y, areaCorner.y);
 }
@@ -136,7 +141,7 @@ TEST(WizardFrame, StartsOnTheWelcomePageWithBackNextAndCancel) {
     EXPECT_NE(SendMessageA(wizard.frame, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageA(wizard.frame, WM_GETICON, ICON_SMALL, 0), 0);
 
-    EXPECT_TRUE(gui_driver::Click(wizard.Button(IDCANCEL)));
+    EXPECT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
     EXPECT_EQ(wizard.run.Result(), IDCANCEL);
 }
 
@@ -160,11 +165,11 @@ TEST(WizardFrame, MessagesWalkThePagesToFinish) {
         ASSERT_TRUE(wizard.Shows(step.page)) << "showing " << PageOnDisplay(wizard.frame);
         EXPECT_EQ(Buttons(wizard.frame), step.buttons);
         ExpectPlacedOnTheArea(wizard.frame, IDC_PAGE_AREA);
-        HWND page = gui_driver::PageWindowOnDisplay(wizard.frame);
+        HWND page = wizard_windows::PageWindowOnDisplay(wizard.frame);
         if (std::find(pageWindows.begin(), pageWindows.end(), page) == pageWindows.end()) {
             pageWindows.push_back(page);
             // Each page once, in the build output, for a person to look at.
-            EXPECT_TRUE(gui_driver::Screenshot(wizard.frame, step.page));
+            EXPECT_TRUE(desktop::Screenshot(wizard.frame, step.page));
         }
     }
     EXPECT_EQ(pageWindows.size(), 4u) << "a page keeps its window when it is left";
@@ -187,16 +192,16 @@ TEST(WizardFrame, PointerClicksWalkThePagesToFinish) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string("clicking on to the ") + step.page + " page");
-        ASSERT_TRUE(gui_driver::Click(wizard.Button(step.button)));
+        ASSERT_TRUE(desktop::Click(wizard.Button(step.button)));
         ASSERT_TRUE(wizard.Shows(step.page)) << "showing " << PageOnDisplay(wizard.frame);
     }
     EXPECT_EQ(Buttons(wizard.frame), kFinishButtons);
     // Disabled buttons take no clicks.
-    ASSERT_TRUE(gui_driver::Click(wizard.Button(IDC_BACK)));
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_BACK)));
     Sleep(300);
     EXPECT_EQ(PageOnDisplay(wizard.frame), "finish");
 
-    ASSERT_TRUE(gui_driver::Click(wizard.Button(IDC_FINISH)));
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
     EXPECT_EQ(wizard.run.Result(), app::WizardFrame::kFinishResult);
 }
 
@@ -224,9 +229,9 @@ TEST(WizardFrame, RealEscapeAndAltF4Cancel) {
         Wizard wizard;
         wizard.GoTo(3);
         // A click on the page's text makes the frame the window that takes keys.
-        ASSERT_TRUE(
-            gui_driver::Click(GetDlgItem(gui_driver::PageWindowOnDisplay(wizard.frame), IDC_BODY)));
-        ASSERT_TRUE(gui_driver::PressKey(key));
+        ASSERT_TRUE(desktop::Click(
+            GetDlgItem(wizard_windows::PageWindowOnDisplay(wizard.frame), IDC_BODY)));
+        ASSERT_TRUE(desktop::PressKey(key));
         EXPECT_EQ(wizard.run.Result(), IDCANCEL);
     }
 }
@@ -242,10 +247,11 @@ TEST(WizardFrame, TheDefaultCommandEndsTheRunWithOne) {
         SCOPED_TRACE("Enter in a list, where no button is the default");
         Wizard wizard;
         wizard.GoTo(1);
-        HWND list = GetDlgItem(gui_driver::PageWindowOnDisplay(wizard.frame), IDC_COMPONENT_LIST);
-        ASSERT_TRUE(gui_driver::Click(list));
+        HWND list =
+            GetDlgItem(wizard_windows::PageWindowOnDisplay(wizard.frame), IDC_COMPONENT_LIST);
+        ASSERT_TRUE(desktop::Click(list));
         ASSERT_TRUE(WaitFor([&] { return wizard.run.FocusWindow() == list; }));
-        ASSERT_TRUE(gui_driver::PressKey("Return"));
+        ASSERT_TRUE(desktop::PressKey("Return"));
         EXPECT_EQ(wizard.run.Result(), IDOK);
     }
 }
@@ -281,7 +287,7 @@ TEST(WizardFrame, PagesGoToThePageAreaWhateverTheirTemplateSays) {
     ModalRun run([&] { return static_cast<int>(frame.DoModal()); });
     HWND window = run.Window();
     ASSERT_NE(window, nullptr);
-    POINT area = gui_driver::TopLeft(GetDlgItem(window, IDC_OFFSET_AREA));
+    POINT area = desktop::TopLeft(GetDlgItem(window, IDC_OFFSET_AREA));
     POINT client{0, 0};
     ClientToScreen(window, &client);
     ASSERT_TRUE(area.x > client.x && area.y > client.y) << "the area is away from the corner";
@@ -290,7 +296,7 @@ TEST(WizardFrame, PagesGoToThePageAreaWhateverTheirTemplateSays) {
         SCOPED_TRACE(page->TemplateId());
         if (page == &two) SendMessageA(window, WM_COMMAND, IDC_NEXT, 0);
         ASSERT_TRUE(WaitFor([&] { return page->IsShown(); }));
-        POINT corner = gui_driver::TopLeft(page->Handle());
+        POINT corner = desktop::TopLeft(page->Handle());
         EXPECT_EQ(corner.x, area.x);
         EXPECT_EQ(corner.y, area.y);
     }

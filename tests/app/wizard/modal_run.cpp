@@ -1,8 +1,8 @@
 #include "tests/app/wizard/modal_run.h"
 
-#include "tests/app/wizard/gui_driver.h"
+#include "tests/support/desktop.h"
 
-namespace gui_driver {
+namespace wizard_testing {
 
 ModalRun::ModalRun(std::function<int()> run) {
     thread_ = std::thread([this, run] {
@@ -10,14 +10,15 @@ ModalRun::ModalRun(std::function<int()> run) {
         result_ = run();
         done_ = true;
     });
-    WaitFor([this] { return threadId_ != 0; });
+    desktop::WaitFor([this] { return threadId_ != 0; });
 }
 
 ModalRun::~ModalRun() { Result(); }
 
 HWND ModalRun::Window() {
     HWND window = nullptr;
-    WaitFor([&] { return (window = TopLevelWindowOfThread(threadId_)) != nullptr; }, 10000);
+    desktop::WaitFor(
+        [&] { return (window = desktop::TopLevelWindowOfThread(threadId_)) != nullptr; }, 10000);
     return window;
 }
 
@@ -30,12 +31,12 @@ HWND ModalRun::FocusWindow() {
 
 int ModalRun::Result() {
     if (joined_) return result_;
-    bool ended = WaitFor([this] { return done_.load(); }, 10000);
+    bool ended = desktop::WaitFor([this] { return done_.load(); }, 10000);
     if (!ended) {
         // Cancel whatever dialog the run still shows, then collect it.
-        WaitFor(
+        desktop::WaitFor(
             [this] {
-                if (HWND window = TopLevelWindowOfThread(threadId_)) {
+                if (HWND window = desktop::TopLevelWindowOfThread(threadId_)) {
                     PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
                 }
                 return done_.load();
@@ -47,4 +48,4 @@ int ModalRun::Result() {
     return ended ? result_ : kStillRunning;
 }
 
-}  // namespace gui_driver
+}  // namespace wizard_testing

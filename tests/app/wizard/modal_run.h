@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-namespace gui_driver {
+namespace wizard_testing {
 
 // Runs a modal dialog on a thread of its own, so that the test's thread can
 // drive it as a person would and then read the modal run's result.
@@ -36,4 +36,4 @@ private:
     bool joined_ = false;
 };
 
-}  // namespace gui_driver
+}  // namespace wizard_testing

@@ -8,52 +8,54 @@
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "tests/support/desktop.h"
+#include "tests/support/launched_process.h"
 #include "tests/support/paths.h"
-#include "tests/app/wizard/gui_driver.h"
-#include "tests/app/wizard/program_run.h"
+#include "tests/support/wizard_windows.h"
 
 namespace {
 
-using gui_driver::PageOnDisplay;
-using gui_driver::WaitFor;
-
-std::string ProgramPath() { return testing_support::TestFolder() + "\\..\\HoxaActiveXManager.exe"; }
+using desktop::WaitFor;
+using testing_support::LaunchedProcess;
+using wizard_windows::Page;
+using wizard_windows::PageName;
+using wizard_windows::PageOnDisplay;
 
 bool AnyWizardWindow() { return FindWindowW(L"#32770", L"Hoxa ActiveX 매니저") != nullptr; }
 
 TEST(Program, FinishEndsTheProcessAndLeavesNoWindow) {
     ASSERT_FALSE(AnyWizardWindow()) << "a wizard of an earlier run is still open";
-    gui_driver::ProgramRun program(ProgramPath());
+    LaunchedProcess program(testing_support::CommandLineOf(testing_support::ProgramPath()));
     ASSERT_TRUE(program.Started());
-    HWND frame = program.Window();
+    HWND frame = desktop::WaitForTopLevelWindowOfProcess(program.Id());
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == "welcome"; }));
+    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == Page::kWelcome; }));
     EXPECT_TRUE(AnyWizardWindow());
     // Nothing of the maker's is installed here: the selection page offers
     // Finish only. Removals to the finish page are walked in tests/program/end_to_end.
-    ASSERT_TRUE(gui_driver::Click(GetDlgItem(frame, IDC_NEXT)));
-    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == "selection"; }))
-        << "showing " << PageOnDisplay(frame);
+    ASSERT_TRUE(desktop::Click(GetDlgItem(frame, IDC_NEXT)));
+    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == Page::kSelection; }))
+        << "showing " << PageName(PageOnDisplay(frame));
     HWND finish = GetDlgItem(frame, IDC_FINISH);
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(finish) && IsWindowEnabled(finish); }));
-    ASSERT_TRUE(gui_driver::Click(finish));
-    ASSERT_TRUE(program.WaitForExit());
+    ASSERT_TRUE(desktop::Click(finish));
+    ASSERT_TRUE(program.WaitForExit(10000));
     EXPECT_EQ(program.ExitCode(), 0u);
-    EXPECT_FALSE(gui_driver::ProcessHasWindows(program.ProcessId()));
+    EXPECT_FALSE(desktop::ProcessHasWindows(program.Id()));
     EXPECT_FALSE(AnyWizardWindow());
 }
 
 TEST(Program, CancelEndsTheProcessAndLeavesNoWindow) {
-    gui_driver::ProgramRun program(ProgramPath());
-    HWND frame = program.Window();
+    LaunchedProcess program(testing_support::CommandLineOf(testing_support::ProgramPath()));
+    HWND frame = desktop::WaitForTopLevelWindowOfProcess(program.Id());
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == "welcome"; }));
-    ASSERT_TRUE(gui_driver::Click(GetDlgItem(frame, IDC_NEXT)));
-    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == "selection"; }));
-    ASSERT_TRUE(gui_driver::Click(GetDlgItem(frame, IDCANCEL)));
-    ASSERT_TRUE(program.WaitForExit());
+    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == Page::kWelcome; }));
+    ASSERT_TRUE(desktop::Click(GetDlgItem(frame, IDC_NEXT)));
+    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == Page::kSelection; }));
+    ASSERT_TRUE(desktop::Click(GetDlgItem(frame, IDCANCEL)));
+    ASSERT_TRUE(program.WaitForExit(10000));
     EXPECT_EQ(program.ExitCode(), 0u);
-    EXPECT_FALSE(gui_driver::ProcessHasWindows(program.ProcessId()));
+    EXPECT_FALSE(desktop::ProcessHasWindows(program.Id()));
     EXPECT_FALSE(AnyWizardWindow());
 }
 

@@ -23,16 +23,16 @@
 #include <optional>
 #include <string>
 
-#include "tests/controls/desktop.h"
-#include "tests/controls/label_page.h"
 #include "tests/hostile/label/hover_witness.h"
 #include "tests/hostile/label/process_memory.h"
+#include "tests/support/desktop.h"
+#include "tests/support/gdi_objects.h"
+#include "tests/support/label_page.h"
 #include "tests/support/window_pixels.h"
 
 namespace hostile_label {
 namespace {
 
-using label_testing::ClientToScreenPoint;
 using label_testing::LabelPage;
 using testing_support::Pixels;
 
@@ -70,14 +70,6 @@ void Resize(const Place& place, int extraWidth) {
                TRUE);
 }
 
-void DispatchWaiting() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 // What the page's header and link labels show, hovered and not.
 struct Looks {
     Pixels title;
@@ -110,11 +102,16 @@ public:
             return false;
         }
         const int middle = (linkInk.top + linkInk.bottom) / 2;
-        onLink_ = ClientToScreenPoint(page_.link.Handle(), POINT{linkInk.left + 4, middle});
-        onPlainText_ = ClientToScreenPoint(page_.link.Handle(), POINT{plainInk.left + 4, middle});
-        offLabels_ = ClientToScreenPoint(page_.Handle(), POINT{6, 6});
+        onLink_ =
+            desktop::ClientToScreenPoint(page_.link.Handle(), POINT{linkInk.left + 4, middle});
+        onPlainText_ =
+            desktop::ClientToScreenPoint(page_.link.Handle(), POINT{plainInk.left + 4, middle});
+        offLabels_ = desktop::ClientToScreenPoint(page_.Handle(), POINT{6, 6});
         // No hover yet, so nothing is reported here.
-        label_testing::MovePointer(onPlainText_);
+        if (!desktop::MovePointer(onPlainText_)) {
+            why = "the pointer did not come onto the plain text";
+            return false;
+        }
         return true;
     }
 
@@ -145,7 +142,7 @@ public:
         Resize(link_, 0);
         RedrawWindow(page_.Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        label_testing::PumpMessages(30);
+        desktop::PumpMessages(30);
         Looks looks;
         looks.title = Pixels::OfWindow(page_.title.Handle());
         looks.subtitle = Pixels::OfWindow(page_.subtitle.Handle());
@@ -165,8 +162,8 @@ private:
     // hover beginning or ending.
     bool Hover(POINT screen, bool onTheLink) {
         const long long before = witness_.Reports();
-        label_testing::SendPointerMove(screen);
-        return label_testing::PumpUntil(
+        desktop::SendPointerMove(screen);
+        return desktop::WaitFor(
             [&] { return witness_.Reports() > before && (witness_.LastIndex() >= 0) == onTheLink; },
             kHoverWaitMs);
     }
@@ -215,21 +212,20 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
     ASSERT_GT(start.title.Count(label_testing::kBlack), 20) << "the title is drawn";
 
     const ULONGLONG began = GetTickCount64();
-    const int atStart = label_testing::CreatableGdiObjects();
+    const int atStart = testing_support::CreatableGdiObjects();
     ASSERT_GT(atStart, 10000);
     std::printf("%d rounds; GDI objects that can be made at the start: %d\n", rounds, atStart);
 
     int round = 0;
     auto runTo = [&](int end) {
         for (; round < end && soak.Faults() < kMaxFaults; ++round) soak.Round(round);
-        DispatchWaiting();
-        label_testing::PumpMessages(50);
+        desktop::PumpMessages(50);
     };
     runTo(kWarmUpRounds);
     ASSERT_EQ(soak.Faults(), 0) << soak.FirstFault();
     const std::optional<MemoryFigures> warm = ReadProcessMemory();
     ASSERT_TRUE(warm.has_value()) << "no process memory figures";
-    const int before = label_testing::CreatableGdiObjects();
+    const int before = testing_support::CreatableGdiObjects();
     std::printf("after %d rounds (%s): %s; GDI objects that can be made: %d\n", round,
                 Seconds(began).c_str(), Describe(*warm).c_str(), before);
     ExpectSameLooks(soak.Capture(round), start, round);
@@ -249,7 +245,7 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
 
     const std::optional<MemoryFigures> end = ReadProcessMemory();
     ASSERT_TRUE(end.has_value());
-    const int after = label_testing::CreatableGdiObjects();
+    const int after = testing_support::CreatableGdiObjects();
     std::printf("after %d rounds (%s): %s; GDI objects that can be made: %d\n", round,
                 Seconds(began).c_str(), Describe(*end).c_str(), after);
     EXPECT_EQ(after, before) << "GDI objects left behind by " << round - kWarmUpRounds
@@ -258,7 +254,7 @@ TEST(LabelSoak, RepaintedHoveredAndResizedKeepsNoGdiObjectAndNoMemory) {
         << "working set after " << kWarmUpRounds << " rounds: " << Describe(*warm) << "; after "
         << round << ": " << Describe(*end);
     ExpectSameLooks(soak.Capture(round), start, round);
-    EXPECT_TRUE(label_testing::TakeScreenshot("label-soak-end")) << "screenshot after the soak";
+    EXPECT_TRUE(desktop::Screenshot(nullptr, "label-soak-end")) << "screenshot after the soak";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/hostile/machine/probe_runner.h"
 
 #include "tests/support/files.h"
+#include "tests/support/launched_process.h"
 #include "tests/support/paths.h"
 
 namespace hostile {
@@ -24,24 +25,22 @@ ProbeRun Run(const std::string& arguments, int stopAfter, const std::function<bo
     const std::string out = testing_support::TestFolder() + "\\removal_probe_" + id + ".txt";
     const std::string eventName = "HoxaRemovalProbeStop_" + id;
     HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-    std::string command = "\"" + testing_support::FixturePath("hostile\\removal_probe.exe") +
-                          "\" --out \"" + out + "\" " + arguments;
+    std::string command =
+        testing_support::CommandLineOf(testing_support::FixturePath("hostile\\removal_probe.exe"),
+                                       "--out \"" + out + "\" " + arguments);
     if (stopAfter >= 0) {
         command += " --stop-after " + std::to_string(stopAfter) + " --stop-event " + eventName;
     }
     ProbeRun run;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &process)) {
+    testing_support::LaunchOptions options;
+    options.flags = CREATE_NO_WINDOW;
+    testing_support::LaunchedProcess process(command, options);
+    if (!process.Started()) {
         CloseHandle(stop);
         return run;
     }
     run.started = true;
-    HANDLE waits[2] = {process.hProcess, stop};
+    HANDLE waits[2] = {process.Handle(), stop};
     DWORD waited = WAIT_TIMEOUT;
     for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
         waited = WaitForMultipleObjects(2, waits, FALSE, endNow ? 20 : timeoutMs);
@@ -53,15 +52,13 @@ ProbeRun Run(const std::string& arguments, int stopAfter, const std::function<bo
     }
     if (waited == WAIT_OBJECT_0 + 1) {
         run.stopped = true;
-        TerminateProcess(process.hProcess, 1);
+        process.End(1);
     } else if (waited != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 259);
+        process.End(259);
     }
     run.ended = waited == WAIT_OBJECT_0 || waited == WAIT_OBJECT_0 + 1;
-    WaitForSingleObject(process.hProcess, 10000);
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    process.WaitForExit(10000);
+    run.exitCode = process.ExitCode();
     CloseHandle(stop);
 
     std::string bytes = testing_support::ReadFileBytes(out);

@@ -17,8 +17,9 @@
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
-#include "tests/app/wizard/gui_driver.h"
-#include "tests/app/wizard/program_run.h"
+#include "tests/support/desktop.h"
+#include "tests/support/launched_process.h"
+#include "tests/support/wizard_windows.h"
 
 namespace {
 
@@ -166,20 +167,25 @@ TEST(DllSearch, DllsPlantedBesideTheProgramAreNeverLoaded) {
     // The program, started from that folder and walked to its end: with
     // nothing of the maker's installed, the selection page offers Finish.
     {
-        gui_driver::ProgramRun program(folder.Path() + "\\" + kProgramCopy, folder.Path());
-        HWND frame = program.Window();
+        using wizard_windows::Page;
+        testing_support::LaunchedProcess program(
+            testing_support::CommandLineOf(folder.Path() + "\\" + kProgramCopy),
+            testing_support::LaunchOptions{folder.Path()});
+        ASSERT_TRUE(program.Started());
+        HWND frame = desktop::WaitForTopLevelWindowOfProcess(program.Id());
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(
-            gui_driver::WaitFor([&] { return gui_driver::PageOnDisplay(frame) == "welcome"; }));
+        ASSERT_TRUE(desktop::WaitFor(
+            [&] { return wizard_windows::PageOnDisplay(frame) == Page::kWelcome; }));
         PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDC_NEXT, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(frame, IDC_NEXT)));
         HWND finish = GetDlgItem(frame, IDC_FINISH);
-        ASSERT_TRUE(gui_driver::WaitFor([&] {
-            return gui_driver::PageOnDisplay(frame) == "selection" && IsWindowVisible(finish);
+        ASSERT_TRUE(desktop::WaitFor([&] {
+            return wizard_windows::PageOnDisplay(frame) == Page::kSelection &&
+                   IsWindowVisible(finish);
         }));
         PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDC_FINISH, BN_CLICKED),
                      reinterpret_cast<LPARAM>(finish));
-        ASSERT_TRUE(program.WaitForExit());
+        ASSERT_TRUE(program.WaitForExit(10000));
     }
     // Wine's own user32 and gdi32 import some of these names at process start,
     // before any code of the program runs (on Windows they do not, and the

@@ -11,10 +11,11 @@
 #include <utility>
 
 #include "resources/resource_ids.h"
-#include "tests/program/end_to_end/desktop.h"
 #include "tests/program/end_to_end/wizard_process.h"
 #include "tests/program/end_to_end/wizard_steps.h"
+#include "tests/support/desktop.h"
 #include "tests/support/process.h"
+#include "tests/support/wizard_windows.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ private:
     bool Failed(const std::string& what) {
         std::printf("demo: %s (on display: %s; buttons: %s)\n", what.c_str(),
                     e2e::PageName(wizard_.PageOnDisplay()),
-                    desktop::Buttons(wizard_.Frame()).c_str());
+                    wizard_windows::Buttons(wizard_.Frame()).c_str());
         return false;
     }
 

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "resources/resource_ids.h"
-#include "tests/program/end_to_end/desktop.h"
+#include "tests/support/desktop.h"
 #include "tests/program/end_to_end/installed_set.h"
 #include "tests/program/end_to_end/wizard_process.h"
 #include "tests/program/end_to_end/wizard_steps.h"

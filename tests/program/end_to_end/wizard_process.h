@@ -2,23 +2,24 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
-#include <vector>
+
+#include "tests/support/launched_process.h"
+#include "tests/support/wizard_windows.h"
 
 // The real program (build/HoxaActiveXManager.exe) started as a person starts
 // it, and its windows as the person sees them.
 namespace e2e {
 
-enum class Page { kNone, kWelcome, kSelection, kRemoval, kFinish, kSeveral };
-const char* PageName(Page page);
+using wizard_windows::Page;
+using wizard_windows::PageName;
 
 class WizardProcess {
 public:
     WizardProcess() = default;
     WizardProcess(const WizardProcess&) = delete;
     WizardProcess& operator=(const WizardProcess&) = delete;
-    // Ends the program if it still runs, so that no test leaves it behind.
-    ~WizardProcess();
 
     // Starts the program and waits for its wizard frame; false when either fails.
     bool Start(DWORD timeoutMs = 30000);
@@ -27,7 +28,6 @@ public:
     bool Watch(DWORD timeoutMs = 30000);
 
     DWORD ProcessId() const { return processId_; }
-    HANDLE Process() const { return process_; }
     // The wizard frame (template 102).
     HWND Frame() const { return frame_; }
 
@@ -55,12 +55,11 @@ public:
 private:
     bool WaitForFrame(DWORD timeoutMs);
 
-    HANDLE process_ = nullptr;
+    // The program this object started, ended as this goes if it still runs, so
+    // that no test leaves it behind.
+    std::unique_ptr<testing_support::LaunchedProcess> process_;
     DWORD processId_ = 0;
     HWND frame_ = nullptr;
 };
-
-// The path of the built program.
-std::string ProgramPath();
 
 }  // namespace e2e

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "resources/resource_ids.h"
-#include "tests/program/end_to_end/desktop.h"
+#include "tests/support/desktop.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 
@@ -14,6 +14,14 @@ namespace {
 // Where the check list draws an item's box: two pixels in, 13 pixels square.
 constexpr int kBoxCentre = 2 + 13 / 2;
 constexpr int kTextOffset = 60;
+
+bool AnyEntryChecked(const WizardProcess& wizard) {
+    LRESULT count = SendMessageW(CheckList(wizard), LB_GETCOUNT, 0, 0);
+    for (int index = 0; index < count; ++index) {
+        if (EntryChecked(wizard, index)) return true;
+    }
+    return false;
+}
 
 POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
     RECT item = desktop::ListItemRect(CheckList(wizard), index);
@@ -29,19 +37,22 @@ POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
 
 ::testing::AssertionResult GoToSelectionPage(WizardProcess& wizard) {
     if (!desktop::Click(wizard.Button(IDC_NEXT))) {
-        return ::testing::AssertionFailure() << "xdotool could not click Next";
+        return ::testing::AssertionFailure() << "the pointer could not click Next";
     }
     if (!wizard.WaitForPage(Page::kSelection)) {
         return ::testing::AssertionFailure() << "the selection page did not come; on display: "
                                              << PageName(wizard.PageOnDisplay());
     }
-    // The page is on display before its hook has run: that turns Back on, or
-    // shows Finish when nothing was found.
+    // The page is on display before its hook has run: that turns Back on and
+    // then sets Next by the checks, or shows Finish when nothing was found.
+    // Back alone is no sign: Next may still be on from the welcome page.
     if (!desktop::WaitFor([&] {
-            return ButtonEnabled(wizard, IDC_BACK) || IsWindowVisible(wizard.Button(IDC_FINISH));
+            return IsWindowVisible(wizard.Button(IDC_FINISH)) ||
+                   (ButtonEnabled(wizard, IDC_BACK) &&
+                    ButtonEnabled(wizard, IDC_NEXT) == AnyEntryChecked(wizard));
         })) {
         return ::testing::AssertionFailure() << "the selection page did not settle; buttons: "
-                                             << desktop::Buttons(wizard.Frame());
+                                             << wizard_windows::Buttons(wizard.Frame());
     }
     return ::testing::AssertionSuccess();
 }
@@ -57,7 +68,7 @@ bool EntryChecked(const WizardProcess& wizard, int index) {
 ::testing::AssertionResult ClickEntryBox(const WizardProcess& wizard, int index) {
     bool before = EntryChecked(wizard, index);
     if (!desktop::ClickClient(CheckList(wizard), EntryPoint(wizard, index, kBoxCentre))) {
-        return ::testing::AssertionFailure() << "xdotool could not click entry " << index;
+        return ::testing::AssertionFailure() << "the pointer could not click entry " << index;
     }
     if (!desktop::WaitFor([&] { return EntryChecked(wizard, index) != before; })) {
         return ::testing::AssertionFailure()
@@ -69,7 +80,7 @@ bool EntryChecked(const WizardProcess& wizard, int index) {
 ::testing::AssertionResult ClickEntryText(const WizardProcess& wizard, int index) {
     HWND list = CheckList(wizard);
     if (!desktop::ClickClient(list, EntryPoint(wizard, index, kTextOffset))) {
-        return ::testing::AssertionFailure() << "xdotool could not click entry " << index;
+        return ::testing::AssertionFailure() << "the pointer could not click entry " << index;
     }
     // The click gives the entry the caret.
     if (!desktop::WaitFor([&] { return SendMessageW(list, LB_GETCARETINDEX, 0, 0) == index; })) {
@@ -92,11 +103,12 @@ bool ButtonEnabled(const WizardProcess& wizard, int id) {
 }
 
 ::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected) {
-    if (desktop::WaitFor([&] { return desktop::Buttons(wizard.Frame()) == expected; }, 5000)) {
+    if (desktop::WaitFor([&] { return wizard_windows::Buttons(wizard.Frame()) == expected; },
+                         5000)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "buttons: " << desktop::Buttons(wizard.Frame()) << "\nexpected: " << expected;
+           << "buttons: " << wizard_windows::Buttons(wizard.Frame()) << "\nexpected: " << expected;
 }
 
 bool BoxChecked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -149,32 +161,8 @@ std::string SideBySide(const std::vector<std::string>& expected,
 
 namespace e2e {
 
-namespace {
-
-struct ProcessWindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK TakeProcessWindow(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<ProcessWindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || desktop::ClassName(window) != "IEFrame") return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-}  // namespace
-
 BrowserStandIn::~BrowserStandIn() {
-    if (process_.hProcess == nullptr) return;
-    if (Running()) {
-        TerminateProcess(process_.hProcess, 0);
-        WaitForSingleObject(process_.hProcess, 10000);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
+    process_.reset();
     DeleteFileA(log_.c_str());
 }
 
@@ -182,31 +170,23 @@ bool BrowserStandIn::Start() {
     log_ = testing_support::TestFolder() + "\\e2e_browser_" +
            std::to_string(GetCurrentProcessId()) + ".log";
     DeleteFileA(log_.c_str());
-    std::string command = "\"" + testing_support::FixturePath("browser_iexplore\\iexplore.exe") +
-                          "\" --log \"" + log_ + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process_)) {
-        return false;
-    }
-    return desktop::WaitFor([this] {
-        ProcessWindowSearch search{process_.dwProcessId, nullptr};
-        EnumWindows(TakeProcessWindow, reinterpret_cast<LPARAM>(&search));
-        window_ = search.found;
+    process_ = std::make_unique<testing_support::LaunchedProcess>(testing_support::CommandLineOf(
+        testing_support::FixturePath("browser_iexplore\\iexplore.exe"), "--log \"" + log_ + "\""));
+    if (!process_->Started()) return false;
+    const DWORD processId = process_->Id();
+    return desktop::WaitFor([&] {
+        window_ = desktop::FindTopLevelWindow([&](HWND window) {
+            return desktop::ProcessOf(window) == processId &&
+                   desktop::ClassName(window) == "IEFrame";
+        });
         return window_ != nullptr;
     });
 }
 
-bool BrowserStandIn::Running() const {
-    return process_.hProcess != nullptr &&
-           WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
-}
+bool BrowserStandIn::Running() const { return process_ != nullptr && process_->Running(); }
 
 DWORD BrowserStandIn::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return code;
+    return process_ != nullptr ? process_->ExitCode() : STILL_ACTIVE;
 }
 
 int BrowserStandIn::CloseMessages() const {

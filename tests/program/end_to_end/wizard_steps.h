@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/program/end_to_end/installed_set.h"
 #include "tests/program/end_to_end/wizard_process.h"
+#include "tests/support/launched_process.h"
 
 // What a person does on the wizard's pages, and what the removal page's log
 // says, for the end-to-end tests.
@@ -29,7 +31,7 @@ bool EntryChecked(const WizardProcess& wizard, int index);
 int EntryIndex(const WizardProcess& wizard, const std::string& text);
 
 bool ButtonEnabled(const WizardProcess& wizard, int id);
-// Waits until the frame's buttons read as expected (desktop::Buttons): a page
+// Waits until the frame's buttons read as expected (wizard_windows::Buttons): a page
 // shows before its hook has set them.
 ::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected);
 bool BoxChecked(HWND box);
@@ -67,7 +69,6 @@ public:
     BrowserStandIn() = default;
     BrowserStandIn(const BrowserStandIn&) = delete;
     BrowserStandIn& operator=(const BrowserStandIn&) = delete;
-    // Ends it if it still runs.
     ~BrowserStandIn();
 
     // Starts it and waits for its window.
@@ -79,7 +80,8 @@ public:
     int CloseMessages() const;
 
 private:
-    PROCESS_INFORMATION process_{};
+    // Ended, if it still runs, as this goes.
+    std::unique_ptr<testing_support::LaunchedProcess> process_;
     HWND window_ = nullptr;
     std::string log_;
 };

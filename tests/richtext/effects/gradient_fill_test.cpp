@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "richtext/effects/bitmap_effects.h"
-#include "tests/richtext/effects/effect_inputs.h"
 #include "tests/support/canvas.h"
 
 using richtext::BitmapEffects;
@@ -93,7 +92,6 @@ COLORREF AlongAxis(const Canvas& canvas, const RECT& rect, bool horizontal, int 
                       : canvas.At((rect.left + rect.right) / 2, rect.top + offset);
 }
 
-<<<<<<< HEAD
 RECT GradientRect(int extent, bool horizontal) {
     return horizontal ? RECT{4, 3, 4 + extent, 9} : RECT{3, 4, 9, 4 + extent};
 }
@@ -110,24 +108,12 @@ TEST(Gradient, HandWorkedPixelsOfWidthsOneSevenSixtyFourAndHundred) {
             BitmapEffects effects;
             effects.DrawGradient(canvas.Dc(), rect, kFrom, kTo, horizontal);
             for (const HandPixel& pixel : gradient.pixels) {
-                EXPECT_EQ(ChannelText(AlongAxis(canvas, rect, horizontal, pixel.offset)),
-                          ChannelText(pixel.colour))
+                EXPECT_EQ(Describe(AlongAxis(canvas, rect, horizontal, pixel.offset)),
+                          Describe(pixel.colour))
                     << (horizontal ? "horizontal " : "vertical ") << gradient.extent << ": pixel "
                     << pixel.offset;
             }
         }
-=======
-// Checks every column (horizontal) or row of rect on the canvas against a
-// gradient from `from` to `to` laid over [start, start + extent).
-void ExpectGradient(const Canvas& canvas, const RECT& rect, bool horizontal, int start, int extent,
-                    COLORREF from, COLORREF to, const char* what) {
-    for (int i = 0; i < extent; ++i) {
-        COLORREF expected = GradientAt(from, to, extent, i);
-        int x = horizontal ? start + i : (rect.left + rect.right) / 2;
-        int y = horizontal ? (rect.top + rect.bottom) / 2 : start + i;
-        ASSERT_EQ(Describe(canvas.At(x, y)), Describe(expected))
-            << what << ": pixel " << i << " of " << extent;
->>>>>>> canvas-kit
     }
 }
 
@@ -172,10 +158,9 @@ TEST_P(GradientBands, BandsSpreadEvenlyAndEndOnTheLastBand) {
             << "band " << band << " is " << runs[band] << " pixels";
     }
     if (c.extent >= 64) {
-        EXPECT_EQ(ChannelText(AlongAxis(canvas, rect, c.horizontal, 0)), ChannelText(kFrom));
+        EXPECT_EQ(Describe(AlongAxis(canvas, rect, c.horizontal, 0)), Describe(kFrom));
     }
-    EXPECT_EQ(ChannelText(AlongAxis(canvas, rect, c.horizontal, c.extent - 1)),
-              ChannelText(kFromToEnd));
+    EXPECT_EQ(Describe(AlongAxis(canvas, rect, c.horizontal, c.extent - 1)), Describe(kFromToEnd));
     EXPECT_EQ(canvas.CountChangedOutside(rect, kBackground), 0);
     // Across the axis the band spans the whole rectangle.
     for (int across = 0; across < 6; ++across) {
@@ -199,20 +184,12 @@ TEST(Gradient, ThirtyTwoPixelsShowOnlyTheOddBandsAndEndShortOfTheTarget) {
     Canvas canvas(32, 4, kBackground);
     BitmapEffects effects;
     effects.DrawGradient(canvas.Dc(), RECT{0, 0, 32, 4}, kFrom, kTo, true);
-<<<<<<< HEAD
     // Band 2m + 1 is the only band of column m with an extent: band 1 is
     // (floor(255 / 64), floor(6350 / 64), floor(16065 / 64)), band 21
     // (floor(5355 / 64), floor(5350 / 64), floor(10965 / 64)).
-    EXPECT_EQ(ChannelText(canvas.At(0, 1)), ChannelText(RGB(3, 99, 251)));
-    EXPECT_EQ(ChannelText(canvas.At(10, 1)), ChannelText(RGB(83, 83, 171)));
-    EXPECT_EQ(ChannelText(canvas.At(31, 1)), ChannelText(kFromToEnd));
-=======
-    // Band 2m + 1 is the only band of column m with an extent.
-    EXPECT_EQ(Describe(canvas.At(0, 1)), Describe(BandColour(kFrom, kTo, 1)));
-    EXPECT_EQ(Describe(canvas.At(10, 1)), Describe(BandColour(kFrom, kTo, 21)));
-    COLORREF last = RGB((0 + 63 * 255) / 64, (100 + 63 * 50) / 64, (255 + 63 * 0) / 64);
-    EXPECT_EQ(Describe(canvas.At(31, 1)), Describe(last));
->>>>>>> canvas-kit
+    EXPECT_EQ(Describe(canvas.At(0, 1)), Describe(RGB(3, 99, 251)));
+    EXPECT_EQ(Describe(canvas.At(10, 1)), Describe(RGB(83, 83, 171)));
+    EXPECT_EQ(Describe(canvas.At(31, 1)), Describe(kFromToEnd));
     EXPECT_NE(canvas.At(31, 1), kTo);
 }
 
@@ -232,13 +209,12 @@ void ExpectGradientParts(const Canvas& canvas, const RECT& rect, bool horizontal
         effects.DrawGradient(reference.Dc(), part.rect, part.from, part.to, horizontal);
         int last = horizontal ? part.rect.right - part.rect.left - 1
                               : part.rect.bottom - part.rect.top - 1;
-        EXPECT_EQ(ChannelText(AlongAxis(canvas, part.rect, horizontal, last)),
-                  ChannelText(part.end))
+        EXPECT_EQ(Describe(AlongAxis(canvas, part.rect, horizontal, last)), Describe(part.end))
             << what << ": the last pixel of a part";
     }
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
-            ASSERT_EQ(ChannelText(canvas.At(x, y)), ChannelText(reference.At(x, y)))
+            ASSERT_EQ(Describe(canvas.At(x, y)), Describe(reference.At(x, y)))
                 << what << ": (" << x << ", " << y << ")";
         }
     }
@@ -252,7 +228,7 @@ TEST(Gradient, FillStylesOneAndTwoRunFromColourOneToColourThree) {
         Canvas canvas(80, 80, kBackground);
         RECT rect{5, 5, 75, 75};
         effects.FillBackground(canvas.Dc(), style, rect, kFrom, kMid, kTo, 5, 0);
-        EXPECT_EQ(ChannelText(canvas.At(5, 5)), ChannelText(kFrom)) << "style " << style;
+        EXPECT_EQ(Describe(canvas.At(5, 5)), Describe(kFrom)) << "style " << style;
         ExpectGradientParts(canvas, rect, horizontal, {{rect, kFrom, kTo, kFromToEnd}},
                             horizontal ? "style 1" : "style 2");
     }

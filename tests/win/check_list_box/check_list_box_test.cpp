@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tests/win/check_list_box/check_list_dialog.h"
-#include "tests/program/end_to_end/desktop.h"
+#include "tests/support/desktop.h"
 #include "win/check_list_box.h"
 #include "win/data_exchange.h"
 #include "win/dialog.h"

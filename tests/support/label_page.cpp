@@ -1,7 +1,7 @@
-#include "tests/controls/label_page.h"
+#include "tests/support/label_page.h"
 
-#include "tests/controls/desktop.h"
-#include "tests/controls/test_page.h"
+#include "tests/support/desktop.h"
+#include "tests/support/test_page.h"
 #include "win/control.h"
 #include "win/data_exchange.h"
 
@@ -39,7 +39,7 @@ bool LabelPage::Open() {
     if (!Create(TestHost())) return false;
     SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     UpdateWindow(Handle());
-    PumpMessages(200);
+    desktop::PumpMessages(200);
     return true;
 }
 
