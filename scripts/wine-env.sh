@@ -9,18 +9,38 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 wine_env_xvfb_pid=
 wine_env_prefix_owned=
 
-# wine_env_start_xvfb: starts Xvfb on a free display and exports DISPLAY.
+# wine_env_start_xvfb: starts Xvfb on a free display and exports DISPLAY. Fails
+# at once, saying why, when the server ends or is not ready within 10 s: every
+# later step would fail on a display that is not there.
 wine_env_start_xvfb() {
-  local fd_file
+  local fd_file log_file display=
   fd_file=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$fd_file" 2>/dev/null &
+  log_file=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$fd_file" 2>"$log_file" &
   wine_env_xvfb_pid=$!
+  # The server writes its display number once it accepts clients.
   for _ in $(seq 100); do
-    [ -s "$fd_file" ] && break
+    display=$(head -n1 "$fd_file")
+    [ -n "$display" ] && break
+    kill -0 "$wine_env_xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  export DISPLAY=":$(head -n1 "$fd_file")"
   rm -f "$fd_file"
+  if [ -z "$display" ]; then
+    if kill -0 "$wine_env_xvfb_pid" 2>/dev/null; then
+      echo "wine-env: Xvfb did not take a display within 10 s" >&2
+      kill "$wine_env_xvfb_pid" 2>/dev/null || true
+    else
+      echo "wine-env: Xvfb ended before it took a display" >&2
+    fi
+    wait "$wine_env_xvfb_pid" 2>/dev/null || true
+    wine_env_xvfb_pid=
+    sed 's/^/  Xvfb: /' "$log_file" >&2
+    rm -f "$log_file"
+    return 1
+  fi
+  rm -f "$log_file"
+  export DISPLAY=":$display"
 }
 
 # wine_env_make_prefix DIR: a new 64-bit prefix with the Korean face names

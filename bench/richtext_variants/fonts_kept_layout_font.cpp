@@ -1,13 +1,5 @@
-// Not the program's code: the renderer's font handling WITHOUT the rule that
-// every scoped tag builds its font afresh (create, select, read the metrics).
-// Here a font once made is kept with its metrics for as long as the process
-// runs, and a tag that leaves the font as it was selects nothing. The layout
-// and the drawing stay the same; the bench prints a checksum of the pixels to
-// show it. Everything else is as in richtext/renderer/layout_font.cpp.
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <string>
 
 #include "richtext/renderer/markup_renderer.h"
 
@@ -30,57 +22,76 @@ LOGFONTA FontOf(const TextStyle& style) {
     return font;
 }
 
-struct KeptFont {
-    HFONT font;
-    TEXTMETRICA metrics;
-};
-
-std::map<std::string, KeptFont>& KeptFonts() {
-    static std::map<std::string, KeptFont> fonts;
-    return fonts;
-}
-
-// The font this pass has selected into its device context, if any.
-HFONT selectedFont = nullptr;
-
 }  // namespace
 
 void MarkupRenderer::BeginDeviceContext() {
     HDC dc = pass_.dc;
     pass_.entryFont = nullptr;
-    selectedFont = nullptr;
     pass_.entryBackMode = GetBkMode(dc);
     pass_.entryTextColor = GetTextColor(dc);
     pass_.entryBackColor = GetBkColor(dc);
+    // Lengths in the body rule are taken against the font the caller selected.
     if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
     ResetStyle(pass_.style);
     ApplyStyleRule("body", pass_.style);
     SelectStyleFont();
 }
 
+// variant begins: everything outside this block is richtext/renderer/layout_font.cpp
+// line for line (the CTest entry bench_variant_fonts_kept_source checks it).
+//
+// Not the program's code: the renderer's font handling WITHOUT the rule that
+// every scoped tag builds its font afresh (create, select, read the metrics).
+// Here a font once made is kept with its metrics for as long as the process
+// runs, and a tag that leaves the font as it was selects nothing. The layout
+// and the drawing stay the same; the bench prints a checksum of the pixels to
+// show it.
+namespace {
+
+struct KeptFont {
+    LOGFONTA logFont;
+    HFONT font;
+    TEXTMETRICA metrics;
+};
+
+// A header needs a handful of fonts: a list searched in order is enough.
+std::vector<KeptFont>& KeptFonts() {
+    static std::vector<KeptFont> fonts;
+    return fonts;
+}
+
+// The font this pass has selected into its device context; it means nothing
+// before the pass has selected one (its entry font is not yet known).
+HFONT selectedFont = nullptr;
+
+}  // namespace
+
 void MarkupRenderer::SelectStyleFont() {
     HDC dc = pass_.dc;
     const LOGFONTA wanted = FontOf(pass_.style);
-    const std::string key(reinterpret_cast<const char*>(&wanted), sizeof wanted);
-    auto kept = KeptFonts().find(key);
+    auto kept = std::find_if(KeptFonts().begin(), KeptFonts().end(), [&](const KeptFont& font) {
+        return std::memcmp(&font.logFont, &wanted, sizeof wanted) == 0;
+    });
     if (kept == KeptFonts().end()) {
-        KeptFont font{CreateFontIndirectA(&wanted), {}};
+        KeptFont font{wanted, CreateFontIndirectA(&wanted), {}};
         HGDIOBJ previous = SelectObject(dc, font.font);
         if (!GetTextMetricsA(dc, &font.metrics)) font.metrics = TEXTMETRICA{};
         SelectObject(dc, previous);
-        kept = KeptFonts().emplace(key, font).first;
+        KeptFonts().push_back(font);
+        kept = KeptFonts().end() - 1;
     }
     pass_.logFont = wanted;
-    if (kept->second.font && kept->second.font != selectedFont) {
-        HGDIOBJ previous = SelectObject(dc, kept->second.font);
+    if (kept->font && (pass_.entryFont == nullptr || kept->font != selectedFont)) {
+        HGDIOBJ previous = SelectObject(dc, kept->font);
         if (pass_.entryFont == nullptr) pass_.entryFont = previous;
-        selectedFont = kept->second.font;
+        selectedFont = kept->font;
     }
-    pass_.textMetric = kept->second.metrics;
+    pass_.textMetric = kept->metrics;
     SetBkMode(dc, pass_.style.backMode);
     SetTextColor(dc, pass_.style.textColor);
     SetBkColor(dc, pass_.style.backColor);
 }
+// variant ends
 
 void MarkupRenderer::RestoreDeviceContext() {
     HDC dc = pass_.dc;
@@ -89,7 +100,6 @@ void MarkupRenderer::RestoreDeviceContext() {
     if (pass_.entryTextColor != CLR_INVALID) SetTextColor(dc, pass_.entryTextColor);
     if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
     pass_.entryFont = nullptr;
-    selectedFont = nullptr;
     pass_.styleStack.clear();
     pass_.font.Reset();
 }

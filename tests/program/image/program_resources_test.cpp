@@ -98,8 +98,8 @@ TEST_F(ProgramImage, VersionResourceIsInTheKoreanCodePage) {
     HMODULE library = LoadLibraryA("version.dll");
     ASSERT_NE(library, nullptr);
     using Query = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
-    auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(library, "VerQueryValueA")));
+    auto query =
+        reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(library, "VerQueryValueA")));
     ASSERT_NE(query, nullptr);
     void* table = nullptr;
     UINT bytes = 0;
