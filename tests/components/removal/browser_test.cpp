@@ -276,9 +276,15 @@ TEST(CloseBrowsers, AsksWindowsToCloseThenEndsEveryBrowserProcess) {
     EXPECT_EQ(lower->ExitCode(), 7u) << "closed on WM_CLOSE";
     EXPECT_EQ(upper->ExitCode(), 7u) << "closed on WM_CLOSE";
     EXPECT_EQ(lower->CloseMessages(), 1);
-    EXPECT_EQ(stubborn->CloseMessages(), 12) << "a window that ignores WM_CLOSE costs 12 rounds";
     EXPECT_EQ(stubborn->ExitCode(), 0u) << "then its process is ended, long path and all";
+    // The last round's message may still wait in the stubborn browser's queue
+    // when its process is ended; the viewer lives on and counts every round.
+    EXPECT_GE(stubborn->CloseMessages(), 11) << "a window that ignores WM_CLOSE costs 12 rounds";
+    EXPECT_LE(stubborn->CloseMessages(), 12);
     EXPECT_TRUE(viewer->Running()) << "another program's frame window is asked, never ended";
+    for (DWORD waited = GetTickCount();
+         viewer->CloseMessages() < 12 && GetTickCount() - waited < 20000; Sleep(20)) {
+    }
     EXPECT_EQ(viewer->CloseMessages(), 12);
 }
 

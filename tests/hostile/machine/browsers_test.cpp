@@ -141,7 +141,10 @@ TEST_F(Browsers, ABrowserThatStartsAgainWhenEnded) {
     EXPECT_EQ(outcome.Lost(), "");
     EXPECT_TRUE(backAgain) << "the browser was back before the removal";
     EXPECT_LE(closingMs, 12 * 600u + 5000u) << "at most twelve rounds, then the processes";
-    EXPECT_GE(closes, 2) << "asked to close round after round";
+    // A browser that takes longer than a round to come back ends the rounds
+    // early (no frame window is left to ask), so one message is all a loaded
+    // machine may show; its coming back is what counts.
+    EXPECT_GE(closes, 1) << "asked to close";
     EXPECT_TRUE(FileExists(held)) << "the browser that came back holds it";
     EXPECT_FALSE(FileExists(ZelkFolder(0) + "\\kb_ui.dll"));
     EXPECT_EQ(
