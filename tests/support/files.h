@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -12,6 +13,9 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+// A file's lines, without their line ends ("\n" or "\r\n"); none when it
+// cannot be read.
+std::vector<std::string> ReadFileLines(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

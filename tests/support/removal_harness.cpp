@@ -245,16 +245,7 @@ void UseWitnessFile(const std::string& path) {
 }
 
 std::vector<std::string> WitnessLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::string bytes = testing_support::ReadFileBytes(path);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+    return testing_support::ReadFileLines(path);
 }
 
 bool SetRegString(HKEY root, const std::string& key, const std::string& name,

@@ -30,14 +30,6 @@ using testing_support::FileHolder;
 using testing_support::FolderExists;
 using testing_support::WriteFileBytes;
 
-std::wstring Wide(const std::string& ansi) {
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
 // Makes the folders of a path of any length and writes the file (wide calls).
 bool WriteLongFile(const std::wstring& path, const std::string& bytes) {
     std::wstring full = L"\\\\?\\" + path;
@@ -116,8 +108,8 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
 
     // Paths longer than MAX_PATH, below a module within it.
     ASSERT_TRUE(PlaceModule("ok", ActiveXFolder(1) + "\\near.ocx"));
-    const std::wstring longFolder =
-        Wide(ActiveXFolder(1)) + L"\\" + std::wstring(120, L'l') + L"\\" + std::wstring(120, L'm');
+    const std::wstring longFolder = AnsiToWide(ActiveXFolder(1)) + L"\\" + std::wstring(120, L'l') +
+                                    L"\\" + std::wstring(120, L'm');
     ASSERT_TRUE(CopyModuleLong("ok", longFolder + L"\\far.ocx"));
     ASSERT_TRUE(
         WriteLongFile(longFolder + L"\\" + std::wstring(100, L'n') + L"\\farther.txt", "f"));
@@ -228,7 +220,7 @@ TEST_F(FilesScenario, NamesInAndOutsideTheCodePage) {
     ASSERT_TRUE(WriteFileBytes(folder + "\\한글 폴더\\자료 파일.txt", "k"));
     // Names that code page 949 cannot spell (made with the wide calls), one of
     // them beside a file named as its ANSI form would be if a best fit applied.
-    const std::wstring wideFolder = Wide(folder);
+    const std::wstring wideFolder = AnsiToWide(folder);
     const wchar_t* unspellable[] = {L"caf\u00e9.dll", L"\u0e01\u0e32\u0e23.txt",
                                     L"emoji \U0001F600.txt", L"\u0100\u0101\\inner.txt"};
     for (const wchar_t* name : unspellable) {

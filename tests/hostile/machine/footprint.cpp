@@ -28,14 +28,6 @@ constexpr const char* kSavedKeyChain[] = {
     kSavedValuesKey,
 };
 
-std::wstring Wide(const std::string& ansi) {
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), length);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
 // A path as the file system resolves it ("..", "/", trailing dots and spaces).
 std::string Resolved(const std::string& path) {
     char buffer[4096];
@@ -221,8 +213,8 @@ Footprint Footprint::OfPickedComponents(bool selectAll) {
 
     bool special = false;
     for (const std::string& folder : pickedFolders) {
-        ForEachFile(Wide(folder), [&](const std::wstring&, const std::wstring& file) {
-            if (file == Wide(kSpecialModule)) special = true;
+        ForEachFile(AnsiToWide(folder), [&](const std::wstring&, const std::wstring& file) {
+            if (file == AnsiToWide(kSpecialModule)) special = true;
         });
     }
     if (special) {
@@ -269,7 +261,7 @@ Footprint Footprint::OfPickedComponents(bool selectAll) {
                         "the select-all cleanup deletes the saved-values key");
         std::string folder = removal_tests::ActiveXSaved();
         WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((L"\\\\?\\" + Wide(folder) + L"\\*").c_str(), &data);
+        HANDLE find = FindFirstFileW((L"\\\\?\\" + AnsiToWide(folder) + L"\\*").c_str(), &data);
         if (find != INVALID_HANDLE_VALUE) {
             do {
                 if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;

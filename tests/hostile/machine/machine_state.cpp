@@ -316,13 +316,15 @@ bool EntryIsAtOrBelow(const std::string& entry, const std::string& prefix) {
     return next == '\\' || next == '|';
 }
 
-std::string AnsiToUtf8(const std::string& text) {
+std::wstring AnsiToWide(const std::string& text) {
     int length =
         MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return WideToUtf8(wide);
+    return wide;
 }
+
+std::string AnsiToUtf8(const std::string& text) { return WideToUtf8(AnsiToWide(text)); }
 
 std::string WideToUtf8(const std::wstring& text) {
     int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),

@@ -67,7 +67,8 @@ std::string ValueEntry(int view, const std::string& ansiRootAndPath, const std::
 // "HKU\<SID of the current user>", the place of HKEY_CURRENT_USER in the entries.
 std::string CurrentUserRoot();
 
-// Converts between the code page (949) and UTF-8.
+// Converts between the code page (949), UTF-16 and UTF-8.
+std::wstring AnsiToWide(const std::string& text);
 std::string AnsiToUtf8(const std::string& text);
 std::string WideToUtf8(const std::wstring& text);
 

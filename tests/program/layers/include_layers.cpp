@@ -128,20 +128,6 @@ bool HasSourceExtension(const std::string& name) {
     return false;
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 void ReadFolder(const std::string& windowsFolder, const std::string& relativeFolder,
                 std::vector<SourceFile>& files) {
     win::FileFinder finder;
@@ -152,8 +138,8 @@ void ReadFolder(const std::string& windowsFolder, const std::string& relativeFol
         if (finder.IsDirectory()) {
             if (!finder.IsReparsePoint()) ReadFolder(windowsFolder + "\\" + name, relative, files);
         } else if (HasSourceExtension(name)) {
-            files.push_back({relative, SplitLines(testing_support::ReadFileBytes(windowsFolder +
-                                                                                 "\\" + name))});
+            files.push_back(
+                {relative, testing_support::ReadFileLines(windowsFolder + "\\" + name)});
         }
     }
 }
