@@ -47,7 +47,8 @@ DWORD ProcessOf(HWND window);
 HWND TopLevelWindowOfThread(DWORD threadId);
 HWND TopLevelWindowOfProcess(DWORD processId);
 // Waits for the process's first visible top-level window; null when none came.
-HWND WaitForTopLevelWindowOfProcess(DWORD processId, DWORD timeoutMs = 10000);
+// A first start in a fresh prefix on a loaded machine can take many seconds.
+HWND WaitForTopLevelWindowOfProcess(DWORD processId, DWORD timeoutMs = 30000);
 // Any top-level window of the process, visible or not.
 bool ProcessHasWindows(DWORD processId);
 // The threads of a process, by identifier.

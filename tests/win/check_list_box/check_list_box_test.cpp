@@ -56,13 +56,27 @@ protected:
 class CheckListBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        thread_ = std::thread([this] { dialog_.DoModal(); });
-        ASSERT_TRUE(desktop::WaitFor([this] { return dialog_.window.load() != nullptr; }));
+        thread_ = std::thread([this] {
+            dialog_.DoModal();
+            ended_ = true;
+        });
+        // A first dialog in a fresh prefix on a loaded machine can take a while.
+        ASSERT_TRUE(
+            desktop::WaitFor([this] { return dialog_.window.load() != nullptr; }, kDialogWaitMs));
         list_ = dialog_.list.Handle();
         ASSERT_NE(list_, nullptr);
     }
     void TearDown() override {
-        PostMessageW(dialog_.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        // Also after a SetUp that gave up before the dialog showed: it is
+        // cancelled once it is there, so that its thread can be joined.
+        desktop::WaitFor(
+            [this] {
+                if (HWND window = dialog_.window.load()) {
+                    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }
+                return ended_.load();
+            },
+            kDialogWaitMs);
         thread_.join();
     }
 
@@ -104,7 +118,10 @@ protected:
         return colour;
     }
 
+    static constexpr DWORD kDialogWaitMs = 30000;
+
     CheckListDialog dialog_;
+    std::atomic<bool> ended_{false};
     std::thread thread_;
     HWND list_ = nullptr;
 };
