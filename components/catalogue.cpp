@@ -90,4 +90,12 @@ ComponentCatalogue& TheCatalogue() {
     return catalogue;
 }
 
+bool NamesClassId(std::wstring_view folderName, const std::string& clsid) {
+    if (clsid.empty() || folderName.size() != clsid.size()) return false;
+    for (std::size_t i = 0; i < clsid.size(); ++i) {
+        if (folderName[i] != static_cast<unsigned char>(clsid[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace components

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace components {
 
@@ -34,6 +35,10 @@ ComponentCatalogue InitialCatalogue();
 
 // The process-wide catalogue, built from InitialCatalogue on first use.
 ComponentCatalogue& TheCatalogue();
+
+// A folder name, as the file system keeps it, that is exactly the class id
+// (byte for byte: class ids are plain ASCII). Never true for an empty id.
+bool NamesClassId(std::wstring_view folderName, const std::string& clsid);
 
 // Entry 7 brings two companion classes that its removal clears as well.
 inline constexpr int kCompanionOwnerSlot = 7;

@@ -9,8 +9,10 @@
 #include "components/install_locations.h"
 #include "components/registry_key.h"
 #include "components/windows_version.h"
+#include "win/code_page_text.h"
 #include "win/file_finder.h"
-#include "win/module.h"
+#include "win/file_paths.h"
+#include "win/held_folder.h"
 #include "win/registry.h"
 
 namespace components {
@@ -21,8 +23,6 @@ constexpr char kClassesPrefix[] = "CLSID\\";
 constexpr char kServerSuffix[] = "\\InprocServer32";
 constexpr char kUninstallFolder[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kSavedValuesKey[] = "Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX\\saved";
-constexpr char kZelkSavedFolder[] = "\\Hoxa\\Zelk\\setting\\saved\\";
-constexpr char kActiveXSavedFolder[] = "\\Hoxa\\HoxaActiveX\\setting\\saved\\";
 constexpr char kExpireCheckSuffix[] = "_expirecheck";
 
 constexpr std::array<const char*, 8> kUninstallValues = {
@@ -50,11 +50,15 @@ std::string ReadMachineModulePath(const std::string& clsid) {
     return std::string(buffer, strnlen(buffer, size));
 }
 
-void DeleteSavedFile(const char* folderBelowRoot, const std::string& displayName) {
-    std::string root = ExpandProgramFiles();
-    if (root.empty()) return;
-    std::string path = root + folderBelowRoot + SavedName(displayName);
-    DeleteFileIfNamed(path.c_str());
+void DeleteSavedFile(MakerFolder folder, const std::string& displayName) {
+    win::HeldFolderChain saved = HoldMakerFolder(folder);
+    if (!saved) return;
+    // The name must be exactly the one the component saved under.
+    std::optional<std::wstring> name = win::WidenText(SavedName(displayName));
+    if (!name || name->empty()) return;
+    std::wstring path = win::JoinPath(saved.Path(), *name);
+    if (win::IsReparsePoint(win::AttributesOf(path))) return;
+    DeleteFileIfNamed(path);
 }
 
 }  // namespace
@@ -102,11 +106,11 @@ bool DeleteKeyTree(HKEY key, const char* subKey) {
 }
 
 void DeleteZelkSavedFile(const std::string& displayName) {
-    DeleteSavedFile(kZelkSavedFolder, displayName);
+    DeleteSavedFile(MakerFolder::kZelkSaved, displayName);
 }
 
 void DeleteActiveXSavedFile(const std::string& displayName) {
-    DeleteSavedFile(kActiveXSavedFolder, displayName);
+    DeleteSavedFile(MakerFolder::kActiveXSaved, displayName);
 }
 
 void DeleteSavedValues(const std::string& displayName) {
@@ -120,22 +124,20 @@ void DeleteSavedValues(const std::string& displayName) {
 }
 
 void CleanSavedSettings() {
-    // Without a root the folder would be looked for below the current drive's root.
-    std::string root = ExpandProgramFiles();
-    if (!root.empty()) {
-        std::string folder = root + kActiveXSavedFolder;
+    if (win::HeldFolderChain saved = HoldMakerFolder(MakerFolder::kActiveXSaved)) {
         win::FileFinder finder;
-        for (bool more = finder.First(folder + "*.*"); more; more = finder.Next()) {
-            if (finder.IsDots() || finder.IsDirectory()) continue;
-            DeleteFileIfNamed((folder + finder.Name()).c_str());
+        for (bool more = finder.First(saved.Path()); more; more = finder.Next()) {
+            if (finder.IsDots() || finder.IsDirectory() || finder.IsReparsePoint()) continue;
+            DeleteFileIfNamed(win::JoinPath(saved.Path(), finder.Name()));
         }
     }
     if (IsVistaOrLater()) SHDeleteKeyA(HKEY_CURRENT_USER, kSavedValuesKey);
 }
 
-bool DeleteFileIfNamed(const char* path) {
-    if (path == nullptr || path[0] == '\0' || !win::IsFullPath(path)) return false;
-    return DeleteFileA(path) != FALSE;
+bool DeleteFileIfNamed(const std::wstring& path) {
+    std::wstring longPath = win::LongPathForm(path);
+    if (longPath.empty()) return false;
+    return DeleteFileW(longPath.c_str()) != FALSE;
 }
 
 }  // namespace components

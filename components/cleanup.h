@@ -23,7 +23,8 @@ void DeleteUninstallEntry(const std::string& clsid);
 bool DeleteKeyTree(HKEY key, const char* subKey);
 
 // Delete the saved-settings file of a component in the Zelk or the ActiveX
-// saved folder.
+// saved folder, when that folder is held from "Hoxa" down (HoldMakerFolder)
+// and the file is no link.
 void DeleteZelkSavedFile(const std::string& displayName);
 void DeleteActiveXSavedFile(const std::string& displayName);
 
@@ -31,13 +32,15 @@ void DeleteActiveXSavedFile(const std::string& displayName);
 // (Windows Vista and later only), creating that key when it is missing.
 void DeleteSavedValues(const std::string& displayName);
 
-// After a removal of everything: empties the ActiveX saved folder (files only)
-// and deletes the saved-settings key.
+// After a removal of everything: empties the ActiveX saved folder (its files,
+// never a link nor a sub-folder), held as above, and deletes the
+// saved-settings key.
 void CleanSavedSettings();
 
-// DeleteFileA on a full path; false for a null, empty or not full path (a bare
-// name would be looked for in the current folder) and when the deletion fails.
-bool DeleteFileIfNamed(const char* path);
+// Deletes a file named by a full path, of any length; false for a path that is
+// not full (a bare name would be looked for in the current folder) and when
+// the deletion fails.
+bool DeleteFileIfNamed(const std::wstring& path);
 
 // The name a component's settings are saved under: its display name with every
 // space replaced by an underscore.

@@ -1,10 +1,12 @@
 #include "components/detection.h"
 
 #include "components/class_registration.h"
+#include "components/folder_walk.h"
 #include "components/install_locations.h"
 #include "components/module_version.h"
 #include "components/registry_key.h"
 #include "win/file_finder.h"
+#include "win/file_paths.h"
 
 namespace components {
 
@@ -16,27 +18,38 @@ void AddItem(HWND checkList, const std::string& text) {
 
 // Which module folder a scan walks and which of a record's counts it fills.
 struct ModuleFolderScan {
-    std::string folder;
+    MakerFolder folder;
     std::int32_t ComponentRecord::*fileCount;
     bool listOnlyIfNotInZelk;
 };
 
+class FileCounter : public TreeVisitor {
+public:
+    void VisitFile(const std::wstring&, const std::wstring&) override { ++count_; }
+    std::int32_t Count() const { return count_; }
+
+private:
+    std::int32_t count_ = 0;
+};
+
 void ScanModuleFolder(const SelectionView& view, const ModuleFolderScan& scan) {
-    // A module folder that is a link leads elsewhere: the removal never walks it,
-    // so nothing found through it could be removed.
-    if (scan.folder.empty() || win::IsLink(scan.folder)) return;
+    // The removal walks only a module folder whose every part from "Hoxa" down
+    // is no link: nothing found elsewhere could be removed.
+    win::HeldFolderChain modules = HoldMakerFolder(scan.folder);
+    if (!modules) return;
     win::FileFinder finder;
-    for (bool more = finder.First(scan.folder + "\\*.*"); more; more = finder.Next()) {
+    for (bool more = finder.First(modules.Path()); more; more = finder.Next()) {
         if (finder.IsDots() || !finder.IsDirectory()) continue;
-        const std::string name = finder.Name();
-        std::int32_t count = CountFilesInFolder(scan.folder + "\\" + name);
-        if (count <= 0) continue;
+        FileCounter counter;
+        WalkListedFolder(win::JoinPath(modules.Path(), finder.Name()), finder.Attributes(),
+                         counter);
+        if (counter.Count() <= 0) continue;
         for (ComponentRecord& record : view.catalogue) {
-            if (record.clsid.empty() || record.clsid != name) continue;
+            if (!NamesClassId(finder.Name(), record.clsid)) continue;
             if (!scan.listOnlyIfNotInZelk || record.zelkFileCount == 0) {
                 AddItem(view.checkList, record.displayName);
             }
-            record.*scan.fileCount += count;
+            record.*scan.fileCount += counter.Count();
             ++view.entryCount;
         }
     }
@@ -59,30 +72,19 @@ void ReadRegisteredModules(ComponentCatalogue& catalogue) {
     }
 }
 
-std::int32_t CountFilesInFolder(const std::string& path) {
-    // A junction or symbolic link leads out of the component's tree: it holds
-    // none of the component's files, whether it is the folder itself or one of
-    // its sub-folders (each sub-folder comes through here).
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return 0;
-    }
-    std::int32_t count = 0;
-    win::FileFinder finder;
-    for (bool more = finder.First(path + "\\*.*"); more; more = finder.Next()) {
-        if (finder.IsDots()) continue;
-        count += finder.IsDirectory() ? CountFilesInFolder(path + "\\" + finder.Name()) : 1;
-    }
-    return count;
+std::int32_t CountFilesInFolder(const std::wstring& path) {
+    FileCounter counter;
+    WalkFolderTree(path, counter);
+    return counter.Count();
 }
 
 void ScanZelkModules(const SelectionView& view) {
-    ScanModuleFolder(view, {GetZelkModulesFolder(), &ComponentRecord::zelkFileCount, false});
+    ScanModuleFolder(view, {MakerFolder::kZelkModules, &ComponentRecord::zelkFileCount, false});
 }
 
 void ScanActiveXModules(const SelectionView& view) {
-    ScanModuleFolder(view, {GetActiveXModulesFolder(), &ComponentRecord::activexFileCount, true});
+    ScanModuleFolder(view,
+                     {MakerFolder::kActiveXModules, &ComponentRecord::activexFileCount, true});
 }
 
 void ListRegisteredOnly(const SelectionView& view) {

@@ -22,10 +22,10 @@ struct SelectionView {
 // machine (ClassRegistrationRoot) with a module path as its default value.
 void ReadRegisteredModules(ComponentCatalogue& catalogue);
 
-// The number of files in a folder tree. Never passes through a junction or
-// symbolic link: a linked sub-folder counts 0, and so does a folder that is
-// itself a link or cannot be listed.
-std::int32_t CountFilesInFolder(const std::string& path);
+// The number of files in a folder tree that the removal walks and removes
+// (WalkFolderTree): links, to files or folders, count nothing, and a folder
+// that is itself a link or cannot be listed counts 0.
+std::int32_t CountFilesInFolder(const std::wstring& path);
 
 // The three listing steps, run in this order once per process: the components
 // with files under the Zelk module folder (in listing order), those found only

@@ -1,47 +1,59 @@
 #include "components/install_locations.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
-#include <cstring>
+#include <vector>
 
-#include "win/module.h"
+#include "win/file_paths.h"
 
 namespace components {
 
 namespace {
 
-constexpr std::size_t kExpansionBufferBytes = 256;
-constexpr DWORD kMeasuringBufferBytes = 4 * kExpansionBufferBytes;
-constexpr const char* kProgramFilesVariable = "%ProgramFiles%";
-constexpr const char* kUndefinedRoot = "c:";
-
-std::string ModulesFolder(const char* belowRoot) {
-    std::string root = ExpandProgramFiles();
-    if (root.empty()) return std::string();
-    std::string folder = root + belowRoot;
-    if (folder.size() >= MAX_PATH || !win::IsFullPath(folder.c_str())) return std::string();
-    return folder;
+std::vector<std::wstring> NamesBelowRoot(MakerFolder folder) {
+    switch (folder) {
+        case MakerFolder::kZelkModules:
+            return {L"Hoxa", L"Zelk", L"modules"};
+        case MakerFolder::kActiveXModules:
+            return {L"Hoxa", L"HoxaActiveX", L"modules"};
+        case MakerFolder::kZelkSaved:
+            return {L"Hoxa", L"Zelk", L"setting", L"saved"};
+        case MakerFolder::kActiveXSaved:
+            return {L"Hoxa", L"HoxaActiveX", L"setting", L"saved"};
+    }
+    return {};
 }
 
 }  // namespace
 
-std::string ExpandProgramFiles() {
-    // The root may fill at most the 256-byte buffer (255 bytes and the NUL). The
-    // expansion is made into a roomier buffer because its result cannot tell a
-    // root that fits from one that was cut: it counts characters, not bytes, for
-    // double-byte text, and may cut the text without saying so.
-    char buffer[kMeasuringBufferBytes] = {};
-    DWORD needed = ExpandEnvironmentStringsA(kProgramFilesVariable, buffer, sizeof buffer);
-    if (needed == 0 || needed > sizeof buffer) return std::string();
-    std::size_t length = strnlen(buffer, sizeof buffer);
-    if (length >= kExpansionBufferBytes) return std::string();
-    std::string root(buffer, length);
-    if (root == kProgramFilesVariable) return kUndefinedRoot;
+std::wstring ProgramFilesRoot() {
+    wchar_t buffer[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, buffer) !=
+        S_OK) {
+        return std::wstring();
+    }
+    std::wstring root(buffer);
+    if (!win::IsFullPath(root)) return std::wstring();
+    while (root.size() > 3 && root.back() == L'\\') root.pop_back();
     return root;
 }
 
-std::string GetZelkModulesFolder() { return ModulesFolder("\\Hoxa\\Zelk\\modules"); }
+std::wstring MakerFolderPath(MakerFolder folder) {
+    std::wstring path = ProgramFilesRoot();
+    if (path.empty()) return path;
+    for (const std::wstring& name : NamesBelowRoot(folder)) path = win::JoinPath(path, name);
+    return path;
+}
 
-std::string GetActiveXModulesFolder() { return ModulesFolder("\\Hoxa\\HoxaActiveX\\modules"); }
+win::HeldFolderChain HoldMakerFolder(MakerFolder folder) {
+    std::wstring root = ProgramFilesRoot();
+    if (root.empty()) return win::HeldFolderChain();
+    return win::HeldFolderChain::Open(root, NamesBelowRoot(folder));
+}
+
+std::wstring GetZelkModulesFolder() { return MakerFolderPath(MakerFolder::kZelkModules); }
+
+std::wstring GetActiveXModulesFolder() { return MakerFolderPath(MakerFolder::kActiveXModules); }
 
 }  // namespace components

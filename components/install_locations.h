@@ -2,18 +2,32 @@
 
 #include <string>
 
+#include "win/held_folder.h"
+
 namespace components {
 
-// The Program Files root: the expansion of %ProgramFiles%, or "c:" when the
-// variable is not defined. Empty when there is no usable root: the expansion
-// fails, is empty, or does not fit its 256-byte buffer. A root that was cut
-// short could name another folder, so callers treat empty as "nothing there".
-std::string ExpandProgramFiles();
+// The system's own folder for this process's program files (for a 32-bit
+// program on 64-bit Windows, the x86 one), never the environment's
+// %ProgramFiles%: an elevated process takes its environment from the user's
+// profile, which any program the user runs may change. Empty when the system
+// cannot say, or says something that is not a full path: then nothing is
+// looked for or removed anywhere.
+std::wstring ProgramFilesRoot();
 
-// The maker's two module folders, without a trailing backslash. Empty when the
-// root is empty, when the path does not fit a MAX_PATH buffer, or when it is not
-// a full path (a relative root would tie the folders to the current folder).
-std::string GetZelkModulesFolder();
-std::string GetActiveXModulesFolder();
+// The maker's folders below the root.
+enum class MakerFolder { kZelkModules, kActiveXModules, kZelkSaved, kActiveXSaved };
+
+// The folder's path, without a trailing backslash; empty without a root.
+std::wstring MakerFolderPath(MakerFolder folder);
+
+// The folder held from "Hoxa" down, each part checked for links and held so it
+// stays what was checked (win::HeldFolderChain); empty without a root, or when
+// a part is missing or a link. The root itself is not checked: an
+// administrator may have moved Program Files behind a link.
+win::HeldFolderChain HoldMakerFolder(MakerFolder folder);
+
+// The two module folders the listing and the removal walk.
+std::wstring GetZelkModulesFolder();
+std::wstring GetActiveXModulesFolder();
 
 }  // namespace components

@@ -3,13 +3,18 @@
 #include <commctrl.h>
 #include <process.h>
 
-#include <cctype>
+#include <functional>
+#include <optional>
 
 #include "components/catalogue.h"
 #include "components/cleanup.h"
+#include "components/folder_walk.h"
 #include "components/install_locations.h"
 #include "components/process_flags.h"
+#include "win/code_page_text.h"
 #include "win/file_finder.h"
+#include "win/file_paths.h"
+#include "win/held_folder.h"
 #include "win/module.h"
 
 namespace components {
@@ -20,11 +25,13 @@ constexpr char kStartLine[] = "를 삭제 중입니다.";
 constexpr char kUnregisteredLine[] = "의 DllUnRegisterServer 성공";
 constexpr char kDeletedLine[] = "의 삭제 성공";
 constexpr char kDoneLine[] = "완료";
+constexpr char kTooLongToLoadLine[] = "의 경로가 너무 길어 DllUnRegisterServer 생략";
+constexpr char kThroughLinkLine[] = "의 경로에 링크가 있어 제거하지 않음";
 
 // Never unregistered; where it lies in a component folder, its two system-folder
 // files go with it.
-constexpr char kSpecialModuleName[] = "HoxaPle.ocx";
-constexpr char kSpecialSystemFiles[2][16] = {"\\HoxaPle.ocx", "\\HOXAPLE.ZPUM"};
+constexpr wchar_t kSpecialModuleName[] = L"HoxaPle.ocx";
+constexpr const wchar_t* kSpecialSystemFiles[] = {L"HoxaPle.ocx", L"HOXAPLE.ZPUM"};
 
 constexpr UINT kRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
 
@@ -36,62 +43,80 @@ bool EndsWith(const std::string& text, const char* suffix) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void DeleteSpecialSystemFiles() {
-    std::string systemFolder = win::SystemFolder();
-    if (systemFolder.empty()) return;
-    for (const char* name : kSpecialSystemFiles) DeleteFileIfNamed((systemFolder + name).c_str());
-}
-
-// Entry 7 brings two companion classes; their modules go without unregistration.
-void ClearCompanionClasses(const std::string& clsid) {
-    if (clsid != TheCatalogue()[kCompanionOwnerSlot].clsid) return;
-    for (const char* companion : kCompanionClsids) {
-        std::string modulePath = DeleteClsidKey(companion);
-        if (!modulePath.empty()) DeleteFileIfNamed(modulePath.c_str());
-    }
-}
-
 void DeleteSavedSettingsOf(const std::string& displayName) {
     DeleteZelkSavedFile(displayName);
     DeleteActiveXSavedFile(displayName);
     DeleteSavedValues(displayName);
 }
 
+// The first pass over a component's tree: each file is unregistered when it is a
+// module, deleted, logged and counted.
+class ModuleFileRemover : public TreeVisitor {
+public:
+    ModuleFileRemover(Removal& removal, std::function<void()> specialModuleFound)
+        : removal_(removal), specialModuleFound_(std::move(specialModuleFound)) {}
+
+    void VisitFile(const std::wstring& path, const std::wstring& name) override {
+        std::string shownName = win::NarrowForDisplay(name);
+        if (HasModuleExtension(name)) {
+            if (name == kSpecialModuleName) {
+                specialModuleFound_();
+            } else if (!IsLoadablePath(path)) {
+                removal_.LogLine(shownName + kTooLongToLoadLine);
+            } else if (UnregisterModule(path)) {
+                removal_.LogLine(shownName + kUnregisteredLine);
+            }
+        }
+        if (DeleteFileIfNamed(path)) removal_.LogLine(shownName + kDeletedLine);
+        removal_.CountStep();
+    }
+
+private:
+    Removal& removal_;
+    std::function<void()> specialModuleFound_;
+};
+
+// The second pass: what is left goes, read-only files included, then each
+// folder once its entries are gone.
+class TreeDeleter : public TreeVisitor {
+public:
+    void VisitFile(const std::wstring& path, const std::wstring&) override {
+        std::wstring longPath = win::LongPathForm(path);
+        SetFileAttributesW(longPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileIfNamed(path);
+    }
+    void LeaveFolder(const std::wstring& path) override {
+        // Reached only for a folder the walk held, never for a link: removing a
+        // link may delete what it points to and keep the link.
+        RemoveDirectoryW(win::LongPathForm(path).c_str());
+    }
+};
+
 }  // namespace
 
-bool HasModuleExtension(const std::string& path) {
-    if (path.size() < 3) return false;
-    std::string tail = path.substr(path.size() - 3);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == "dll" || tail == ".ax" || tail == "ocx";
+bool HasModuleExtension(const std::wstring& name) {
+    if (name.size() < 3) return false;
+    std::wstring tail = name.substr(name.size() - 3);
+    for (wchar_t& c : tail) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return tail == L"dll" || tail == L".ax" || tail == L"ocx";
 }
 
-bool UnregisterModule(const std::string& path) {
-    win::Module module = win::LoadModuleFromFullPath(path.c_str());
+bool IsLoadablePath(const std::wstring& path) { return path.size() < MAX_PATH; }
+
+bool UnregisterModule(const std::wstring& path) {
+    if (!IsLoadablePath(path)) return false;
+    win::Module module = win::LoadModuleFromFullPath(path);
     if (!module) return false;
     auto unregister = win::BindProc<DllUnregisterServerFn>(module.Get(), "DllUnregisterServer");
     if (unregister == nullptr) return false;
     return SUCCEEDED(unregister());
 }
 
-void DeleteFolderTree(const std::string& folder) {
-    // RemoveDirectoryA on a link may delete what it points to and keep the link.
-    if (win::IsLink(folder)) return;
-    std::string prefix = EndsWith(folder, "\\") ? folder : folder + "\\";
-    win::FileFinder finder;
-    if (!finder.First(prefix + "*.*")) return;
-    do {
-        if (finder.IsDots() || finder.IsReparsePoint()) continue;
-        std::string path = prefix + finder.Name();
-        if (finder.IsDirectory()) {
-            DeleteFolderTree(path);
-        } else {
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileIfNamed(path.c_str());
-        }
-    } while (finder.Next());
-    finder.Close();
-    RemoveDirectoryA(folder.c_str());
+void DeleteFolderTree(const std::wstring& folder) {
+    TreeDeleter deleter;
+    WalkFolderTree(folder, deleter);
 }
 
 void Removal::LogLine(const std::string& text) {
@@ -109,63 +134,77 @@ void Removal::CountStep() {
     }
 }
 
-void Removal::RemoveModuleFolder(const std::string& folder) {
-    if (win::IsLink(folder)) return;
-    win::FileFinder finder;
-    for (bool more = finder.First(folder + "\\*.*"); more; more = finder.Next()) {
-        if (finder.IsDots()) continue;
-        std::string name = finder.Name();
-        std::string path = folder + "\\" + name;
-        if (finder.IsDirectory()) {
-            // A linked folder leads out of the component's tree: none of its files.
-            if (!finder.IsReparsePoint()) RemoveModuleFolder(path);
-            continue;
+void Removal::RemoveModuleFolder(const std::wstring& folder, DWORD listedAttributes) {
+    ModuleFileRemover remover(*this, [this] { DeleteSpecialSystemFiles(); });
+    WalkListedFolder(folder, listedAttributes, remover);
+}
+
+void Removal::DeleteSpecialSystemFiles() {
+    std::wstring systemFolder = win::SystemFolder();
+    if (systemFolder.empty()) return;
+    for (const wchar_t* name : kSpecialSystemFiles) {
+        DeleteNamedFile(win::JoinPath(systemFolder, name));
+    }
+}
+
+void Removal::DeleteNamedFile(const std::wstring& path) {
+    win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(path);
+    if (!folders || win::IsReparsePoint(win::AttributesOf(path))) {
+        if (folders.RefusedAsLink() || folders) {
+            LogLine(win::NarrowForDisplay(path) + kThroughLinkLine);
         }
-        if (finder.IsReparsePoint()) {
-            // A linked file is neither loaded nor deleted, but detection counted it:
-            // it takes its step like any other file.
-            CountStep();
-            continue;
-        }
-        if (HasModuleExtension(path)) {
-            if (name == kSpecialModuleName) {
-                DeleteSpecialSystemFiles();
-            } else if (UnregisterModule(path)) {
-                LogLine(name + kUnregisteredLine);
-            }
-        }
-        if (DeleteFileIfNamed(path.c_str())) LogLine(name + kDeletedLine);
-        CountStep();
+        return;
+    }
+    DeleteFileIfNamed(path);
+}
+
+// Entry 7 brings two companion classes; their modules go without unregistration.
+void Removal::ClearCompanionClasses(const std::string& clsid) {
+    if (clsid != TheCatalogue()[kCompanionOwnerSlot].clsid) return;
+    for (const char* companion : kCompanionClsids) {
+        std::string modulePath = DeleteClsidKey(companion);
+        if (modulePath.empty()) continue;
+        std::optional<std::wstring> path = win::WidenText(modulePath);
+        if (path && win::IsFullPath(*path)) DeleteNamedFile(*path);
     }
 }
 
 void Removal::RemoveModuleFile(const std::string& modulePath) {
-    // A bare or relative name would be looked for in the current folder.
-    if (!win::IsFullPath(modulePath.c_str())) return;
+    // A bare or relative name would be looked for in the current folder; a
+    // path that is not exactly text of the code page names no file for sure.
+    std::optional<std::wstring> path = win::WidenText(modulePath);
+    if (!path || !win::IsFullPath(*path)) return;
+    win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(*path);
+    if (!folders || win::IsReparsePoint(win::AttributesOf(*path))) {
+        if (folders.RefusedAsLink() || folders) LogLine(modulePath + kThroughLinkLine);
+        return;
+    }
     bool deleted = false;
-    if (HasModuleExtension(modulePath)) {
-        if (EndsWith(modulePath, kSpecialModuleName)) {
-            deleted = DeleteFileIfNamed(modulePath.c_str());
-        } else if (UnregisterModule(modulePath)) {
+    if (HasModuleExtension(*path)) {
+        if (EndsWith(modulePath, "HoxaPle.ocx")) {
+            deleted = DeleteFileIfNamed(*path);
+        } else if (UnregisterModule(*path)) {
             LogLine(modulePath + kUnregisteredLine);
             CountStep();
         }
     }
-    if (DeleteFileIfNamed(modulePath.c_str())) deleted = true;
+    if (DeleteFileIfNamed(*path)) deleted = true;
     if (deleted) LogLine(modulePath + kDeletedLine);
 }
 
-void Removal::RemoveFolderPass(const std::string& modulesFolder) {
-    // No usable Program Files root gives no folder; a linked one leads elsewhere.
-    if (modulesFolder.empty() || win::IsLink(modulesFolder)) return;
+void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
+    // Without a root, or with a link anywhere from "Hoxa" down, there is no
+    // folder of the maker's to walk.
+    win::HeldFolderChain modules = HoldMakerFolder(modulesFolder);
+    if (!modules) return;
     win::FileFinder finder;
-    for (bool more = finder.First(modulesFolder + "\\*.*"); more; more = finder.Next()) {
+    for (bool more = finder.First(modules.Path()); more; more = finder.Next()) {
         if (finder.IsDots() || !finder.IsDirectory()) continue;
-        std::string folder = modulesFolder + "\\" + finder.Name();
+        std::wstring folder = win::JoinPath(modules.Path(), finder.Name());
         for (const ComponentRecord& component : TheCatalogue()) {
-            if (component.selected == 0 || component.clsid != finder.Name()) continue;
+            if (component.selected == 0 || !NamesClassId(finder.Name(), component.clsid)) continue;
             LogLine(component.displayName + kStartLine);
-            RemoveModuleFolder(folder);
+            RemoveModuleFolder(folder, finder.Attributes());
             DeleteFolderTree(folder);
             DeleteUninstallEntry(component.clsid);
             DeleteClsidKey(component.clsid);
@@ -188,8 +227,8 @@ void Removal::RemoveRegisteredModules() {
 }
 
 std::int32_t Removal::RemoveSelectedComponents() {
-    RemoveFolderPass(GetZelkModulesFolder());
-    RemoveFolderPass(GetActiveXModulesFolder());
+    RemoveFolderPass(MakerFolder::kZelkModules);
+    RemoveFolderPass(MakerFolder::kActiveXModules);
     RemoveRegisteredModules();
 
     StepCounters& steps = *view_.steps;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "components/install_locations.h"
 #include "win/unique_handle.h"
 
 namespace components {
@@ -54,18 +55,26 @@ public:
     // The two folder passes and the registered-module pass; gives allStepsDone.
     std::int32_t RemoveSelectedComponents();
 
-    // Unregisters and deletes every file of a component folder tree, one step a file.
-    void RemoveModuleFolder(const std::string& folder);
+    // Unregisters and deletes every file of a component folder tree, one step a
+    // file, walked as WalkListedFolder walks it.
+    void RemoveModuleFolder(const std::wstring& folder, DWORD listedAttributes);
 
-    // Unregisters and deletes one registered module file.
+    // Unregisters and deletes one registered module file, once every folder of
+    // its path has been checked and held (win::HeldFolderChain) and the file is
+    // no link.
     void RemoveModuleFile(const std::string& modulePath);
 
     void LogLine(const std::string& text);
     void CountStep();
 
 private:
-    void RemoveFolderPass(const std::string& modulesFolder);
+    void RemoveFolderPass(MakerFolder modulesFolder);
     void RemoveRegisteredModules();
+    void ClearCompanionClasses(const std::string& clsid);
+    void DeleteSpecialSystemFiles();
+    // Deletes a file named by a path from the registry or the system, unless a
+    // part of the path is a link, which the log tells.
+    void DeleteNamedFile(const std::wstring& path);
 
     RemovalPageView view_;
 };
@@ -73,13 +82,16 @@ private:
 // Deletes what is left of a folder tree, read-only files included, and the
 // folders themselves. Links (junctions, symbolic links) are never entered nor
 // removed, so what they point to stays, and so does the folder that holds one.
-void DeleteFolderTree(const std::string& folder);
+void DeleteFolderTree(const std::wstring& folder);
 
 // Loads the module by its full path, calls its DllUnregisterServer and frees it;
 // true when the call gave a success code (S_FALSE included).
-bool UnregisterModule(const std::string& path);
+bool UnregisterModule(const std::wstring& path);
 
-// A path ending in "dll", ".ax" or "ocx", in any letter case.
-bool HasModuleExtension(const std::string& path);
+// Whether the loader can take the path: it takes none of MAX_PATH or more.
+bool IsLoadablePath(const std::wstring& path);
+
+// A name ending in "dll", ".ax" or "ocx", in any letter case.
+bool HasModuleExtension(const std::wstring& name);
 
 }  // namespace components

@@ -1,18 +1,24 @@
 #include "win/file_finder.h"
 
-#include <cstring>
+#include <cwchar>
+
+#include "win/file_paths.h"
 
 namespace win {
 
-bool FileFinder::First(const std::string& pattern) {
+bool FileFinder::First(const std::wstring& folder) {
     Close();
-    find_ = FindFirstFileA(pattern.c_str(), &data_);
+    std::wstring pattern = LongPathForm(folder);
+    if (pattern.empty()) return false;
+    if (pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    find_ = FindFirstFileW(pattern.c_str(), &data_);
     return find_ != INVALID_HANDLE_VALUE;
 }
 
 bool FileFinder::Next() {
     if (find_ == INVALID_HANDLE_VALUE) return false;
-    if (FindNextFileA(find_, &data_)) return true;
+    if (FindNextFileW(find_, &data_)) return true;
     Close();
     return false;
 }
@@ -23,12 +29,7 @@ void FileFinder::Close() {
 }
 
 bool FileFinder::IsDots() const {
-    return std::strcmp(data_.cFileName, ".") == 0 || std::strcmp(data_.cFileName, "..") == 0;
-}
-
-bool IsLink(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    return std::wcscmp(data_.cFileName, L".") == 0 || std::wcscmp(data_.cFileName, L"..") == 0;
 }
 
 }  // namespace win

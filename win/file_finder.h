@@ -6,11 +6,14 @@
 
 namespace win {
 
-// Lists the entries of a folder that match a pattern, in the listing's order,
-// over FindFirstFileA / FindNextFileA:
+// Lists every entry of a folder in the listing's order, under the names the
+// file system keeps (UTF-16), for folders at any depth:
 //
 //   win::FileFinder finder;
-//   for (bool more = finder.First(pattern); more; more = finder.Next()) { ... }
+//   for (bool more = finder.First(folder); more; more = finder.Next()) { ... }
+//
+// A name listed here is the name to act on: a code page's reading of it could
+// turn a character into a separator or into a sibling's name.
 class FileFinder {
 public:
     FileFinder() = default;
@@ -18,14 +21,15 @@ public:
     FileFinder& operator=(const FileFinder&) = delete;
     ~FileFinder() { Close(); }
 
-    // Starts a listing; false when nothing matches or the folder cannot be listed.
-    bool First(const std::string& pattern);
+    // Starts listing a folder given by its full path; false when it holds nothing
+    // or cannot be listed.
+    bool First(const std::wstring& folder);
     // Moves to the next entry; false at the end of the listing.
     bool Next();
     void Close();
 
     // The current entry.
-    const char* Name() const { return data_.cFileName; }
+    const wchar_t* Name() const { return data_.cFileName; }
     DWORD Attributes() const { return data_.dwFileAttributes; }
     bool IsDirectory() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     // A junction or symbolic link: walking into it would leave the tree.
@@ -37,11 +41,7 @@ public:
 
 private:
     HANDLE find_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA data_{};
+    WIN32_FIND_DATAW data_{};
 };
-
-// A junction or symbolic link (a reparse point): walking into it or removing it
-// would reach outside the tree that holds it.
-bool IsLink(const std::string& path);
 
 }  // namespace win

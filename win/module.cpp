@@ -11,6 +11,13 @@ SetDefaultDllDirectoriesFn LookUpSetDefaultDllDirectories() {
                                                 "SetDefaultDllDirectories");
 }
 
+// A module loaded by its full path still finds its dependencies in its own folder.
+DWORD FullPathLoadFlags() {
+    return LookUpSetDefaultDllDirectories() != nullptr
+               ? (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32)
+               : LOAD_WITH_ALTERED_SEARCH_PATH;
+}
+
 }  // namespace
 
 bool HasSafeDllSearch() { return LookUpSetDefaultDllDirectories() != nullptr; }
@@ -21,36 +28,31 @@ void RestrictDllSearchToSystemFolder() {
     }
 }
 
-std::string SystemFolder() {
-    char buffer[MAX_PATH];
-    UINT length = GetSystemDirectoryA(buffer, sizeof buffer);
-    if (length == 0 || length >= sizeof buffer) return std::string();
-    return std::string(buffer, length);
+std::wstring SystemFolder() {
+    wchar_t buffer[MAX_PATH];
+    UINT length = GetSystemDirectoryW(buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::wstring();
+    return std::wstring(buffer, length);
 }
 
 Module LoadSystemModule(const char* name) {
-    std::string folder = SystemFolder();
+    std::wstring folder = SystemFolder();
     if (folder.empty()) return Module();
-    std::string path = folder + "\\" + name;
+    // The system's own library names are plain ASCII.
+    std::wstring path = folder + L"\\";
+    for (const char* c = name; *c != '\0'; ++c) path += static_cast<wchar_t>(*c);
     DWORD flags = HasSafeDllSearch() ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0;
-    return Module(LoadLibraryExA(path.c_str(), nullptr, flags));
+    return Module(LoadLibraryExW(path.c_str(), nullptr, flags));
 }
 
 Module LoadModuleFromFullPath(const char* path) {
     if (!IsFullPath(path)) return Module();
-    DWORD flags = HasSafeDllSearch()
-                      ? (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32)
-                      : LOAD_WITH_ALTERED_SEARCH_PATH;
-    return Module(LoadLibraryExA(path, nullptr, flags));
+    return Module(LoadLibraryExA(path, nullptr, FullPathLoadFlags()));
 }
 
-bool IsFullPath(const char* path) {
-    if (path == nullptr) return false;
-    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    bool driveLetter = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    if (driveLetter && path[1] == ':' && isSeparator(path[2])) return true;
-    return isSeparator(path[0]) && isSeparator(path[1]) && path[2] != '\0' && path[2] != '.' &&
-           path[2] != '?';
+Module LoadModuleFromFullPath(const std::wstring& path) {
+    if (!IsFullPath(path)) return Module();
+    return Module(LoadLibraryExW(path.c_str(), nullptr, FullPathLoadFlags()));
 }
 
 }  // namespace win

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "win/file_paths.h"
 #include "win/unique_handle.h"
 
 namespace win {
@@ -28,7 +29,7 @@ void RestrictDllSearchToSystemFolder();
 
 // The Windows system folder ("C:\Windows\system32" for a 32-bit process on a
 // 32-bit system, its 32-bit redirection otherwise), without a trailing backslash.
-std::string SystemFolder();
+std::wstring SystemFolder();
 
 // Loads a DLL of the system by name from the system folder only.
 Module LoadSystemModule(const char* name);
@@ -37,9 +38,7 @@ Module LoadSystemModule(const char* name);
 // dependencies. Refuses (empty holder) a path that is not a full path, since a
 // bare or relative name would make the loader search folders for it.
 Module LoadModuleFromFullPath(const char* path);
-
-// "C:\x", "c:/x" or "\\server\share\x": a path the loader takes as it stands.
-bool IsFullPath(const char* path);
+Module LoadModuleFromFullPath(const std::wstring& path);
 
 // The address of an export of a loaded module, cast to the function type F.
 template <typename F>

@@ -15,6 +15,7 @@
 #include "components/detection.h"
 #include "components/install_locations.h"
 #include "components/registry_key.h"
+#include "win/code_page_text.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ std::string OwnFolder() {
 // one; every one is registered with its module's path, as its installer leaves it.
 bool BuildMachine(const std::string& moduleSource) {
     const components::ComponentCatalogue catalogue = components::InitialCatalogue();
-    const std::string zelk = components::GetZelkModulesFolder();
-    const std::string activex = components::GetActiveXModulesFolder();
+    const std::string zelk = win::NarrowForDisplay(components::GetZelkModulesFolder());
+    const std::string activex = win::NarrowForDisplay(components::GetActiveXModulesFolder());
     for (int slot = 0; slot < kComponents; ++slot) {
         const std::string& clsid = catalogue[slot].clsid;
         const std::string folder = (slot < 10 ? zelk : activex) + "\\" + clsid;
@@ -151,8 +152,8 @@ int main() {
     Detection detection;
     detection.checkList = CreateWindowExA(0, "LISTBOX", "", LBS_HASSTRINGS, 0, 0, 300, 200, nullptr,
                                           nullptr, GetModuleHandleA(nullptr), nullptr);
-    const std::string zelk = components::GetZelkModulesFolder();
-    const std::string activex = components::GetActiveXModulesFolder();
+    const std::string zelk = win::NarrowForDisplay(components::GetZelkModulesFolder());
+    const std::string activex = win::NarrowForDisplay(components::GetActiveXModulesFolder());
     int walked = 0;
     const bench::Work walk{[&] { walked = WalkTree(zelk) + WalkTree(activex); }};
 

@@ -17,6 +17,7 @@
 #include "components/catalogue.h"
 #include "components/install_locations.h"
 #include "components/removal_worker.h"
+#include "win/code_page_text.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ private:
 
 // Ten picked components under the Zelk module folder, 1,000 small files each.
 std::vector<std::string> BuildComponentFolders() {
-    const std::string modules = components::GetZelkModulesFolder();
+    const std::string modules = win::NarrowForDisplay(components::GetZelkModulesFolder());
     std::vector<std::string> files;
     for (int slot = 0; slot < kComponents; ++slot) {
         const std::string folder = modules + "\\" + components::TheCatalogue()[slot].clsid;

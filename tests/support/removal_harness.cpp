@@ -11,6 +11,7 @@
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
+#include "win/code_page_text.h"
 
 namespace removal_tests {
 
@@ -296,5 +297,7 @@ void RemoveTestState() {
     }
     SetEnvironmentVariableA("HOXA_FIXTURE_WITNESS", nullptr);
 }
+
+std::wstring Wide(const std::string& path) { return win::WidenText(path).value_or(L""); }
 
 }  // namespace removal_tests

@@ -71,6 +71,10 @@ std::string ZelkSaved();
 std::string ActiveXSaved();
 std::string SystemFolder();
 
+// A code page 949 path in the UTF-16 the removal's file calls take; an empty
+// text for bytes that are not 949.
+std::wstring Wide(const std::string& path);
+
 // Copies a built fixture (testing_support::FixturePath(name)) to path, creating
 // its folders.
 bool CopyFixture(const std::string& name, const std::string& path);

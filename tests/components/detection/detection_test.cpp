@@ -12,6 +12,7 @@
 
 #include "components/catalogue.h"
 #include "components/detection.h"
+#include "win/code_page_text.h"
 #include "components/install_locations.h"
 #include "tests/fixtures/modules/fixture_support.h"
 #include "tests/support/files.h"
@@ -49,8 +50,8 @@ protected:
     void SetUp() override {
         programFiles_ = testing_support::ProgramFilesFolder();
         ASSERT_FALSE(programFiles_.empty());
-        zelk_ = components::GetZelkModulesFolder();
-        activex_ = components::GetActiveXModulesFolder();
+        zelk_ = win::NarrowForDisplay(components::GetZelkModulesFolder());
+        activex_ = win::NarrowForDisplay(components::GetActiveXModulesFolder());
         ASSERT_EQ(zelk_, programFiles_ + "\\Hoxa\\Zelk\\modules");
         ASSERT_EQ(activex_, programFiles_ + "\\Hoxa\\HoxaActiveX\\modules");
         elsewhere_ = programFiles_ + "\\HoxaDetectionTest";
@@ -309,18 +310,28 @@ TEST_F(DetectionTest, RegisteredOnlyNameThatOnlyStartsLikeAListedItemIsListed) {
     EXPECT_EQ(Slot(13).registryOnly, 1);
 }
 
-TEST_F(DetectionTest, UndefinedProgramFilesLooksUnderDriveC) {
+// The variable comes from the user's profile: neither a planted value nor
+// none at all (once the "c:" of drive C:'s root) moves where detection looks.
+TEST_F(DetectionTest, TheProgramFilesVariableDoesNotMoveTheRoot) {
     PutFiles(ComponentFolder("c:\\Hoxa\\Zelk\\modules", 14), {"a.dll"});
-    PutFiles(ComponentFolder("c:\\Hoxa\\HoxaActiveX\\modules", 15), {"b.ocx"});
-    PutFiles(ComponentFolder(zelk_, 16), {"not seen.dll"});
-    ASSERT_TRUE(SetEnvironmentVariableA("ProgramFiles", nullptr));
+    PutFiles(ComponentFolder(elsewhere_ + "\\Hoxa\\HoxaActiveX\\modules", 15), {"b.ocx"});
+    PutFiles(ComponentFolder(zelk_, 16), {"seen.dll"});
+    for (const char* value : {static_cast<const char*>(nullptr), "", "C:\\", "elsewhere"}) {
+        SCOPED_TRACE(value ? value : "undefined");
+        const std::string planted = value && std::string(value) == "elsewhere" ? elsewhere_ : "";
+        ASSERT_TRUE(
+            SetEnvironmentVariableA("ProgramFiles", planted.empty() ? value : planted.c_str()));
+        catalogue_ = components::InitialCatalogue();
+        SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+        entryCount_ = 0;
 
-    RunDetection();
+        RunDetection();
 
-    EXPECT_EQ(Items(), Names({14, 15}));
-    EXPECT_EQ(Slot(14).zelkFileCount, 1);
-    EXPECT_EQ(Slot(15).activexFileCount, 1);
-    EXPECT_EQ(Slot(16).zelkFileCount, 0);
+        EXPECT_EQ(Items(), Names({16}));
+        EXPECT_EQ(Slot(14).zelkFileCount, 0);
+        EXPECT_EQ(Slot(15).activexFileCount, 0);
+        EXPECT_EQ(Slot(16).zelkFileCount, 1);
+    }
 }
 
 // An empty identifier would name the key "CLSID\InprocServer32" (or, with the
@@ -457,7 +468,9 @@ TEST_F(DetectionTest, CountFilesInFolderStaysInsideTheTree) {
         {"missing", tree + "\\missing", 0},
         {"empty path", "", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(CountFilesInFolder(c.path), c.count) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountFilesInFolder(win::WidenText(c.path).value()), c.count) << c.name;
+    }
 }
 
 TEST_F(DetectionTest, FoldersThatCannotBeListedOrHoldNothingAreNotDetected) {

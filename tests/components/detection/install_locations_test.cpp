@@ -1,5 +1,6 @@
-// The Program Files root and the two module folders, for the values
-// %ProgramFiles% can take in this process.
+// The Program Files root and the maker's folders: the system's own folder,
+// whatever %ProgramFiles% says, and folders held only when no part from "Hoxa"
+// down is a link.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,101 +9,137 @@
 #include <string>
 
 #include "components/install_locations.h"
+#include "tests/fixtures/modules/fixture_support.h"
+#include "tests/support/files.h"
+#include "win/code_page_text.h"
 
 namespace {
 
-using components::ExpandProgramFiles;
 using components::GetActiveXModulesFolder;
 using components::GetZelkModulesFolder;
+using components::HoldMakerFolder;
+using components::MakerFolder;
+using components::MakerFolderPath;
+using components::ProgramFilesRoot;
 
-const std::string kKorean = "프";  // two bytes in code page 949
+std::wstring Wide(const std::string& text) { return win::WidenText(text).value(); }
 
-std::string Repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
-struct LocationCase {
-    const char* name;
-    std::optional<std::string> programFiles;  // nothing: the variable is not defined
-    std::string root;
-    std::string zelk;
-    std::string activex;
-};
-
-class ProgramFilesVariable : public ::testing::Test {
+// %ProgramFiles% as Wine gave it to this 32-bit process when it started, put
+// back after each case: the system's folder for a 32-bit program.
+class ProgramFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         char buffer[1024];
         DWORD length = GetEnvironmentVariableA("ProgramFiles", buffer, sizeof buffer);
         ASSERT_GT(length, 0u);
         ASSERT_LT(length, sizeof buffer);
-        saved_ = std::string(buffer, length);
+        started_ = std::string(buffer, length);
+        ASSERT_EQ(started_, "C:\\Program Files (x86)");
     }
-    void TearDown() override { SetEnvironmentVariableA("ProgramFiles", saved_.c_str()); }
-
-    void Set(const std::optional<std::string>& value) {
-        ASSERT_TRUE(SetEnvironmentVariableA("ProgramFiles", value ? value->c_str() : nullptr));
+    void TearDown() override {
+        SetEnvironmentVariableA("ProgramFiles", started_.c_str());
+        for (const std::string& link : links_) module_fixtures::RemoveSymbolicLink(link);
+        module_fixtures::RemoveTreeFromUnixSide(started_ + "\\Hoxa");
+        module_fixtures::RemoveTreeFromUnixSide("C:\\HoxaInstallLocationsTest");
     }
 
-    std::string saved_;
+    void Link(const std::string& target, const std::string& link) {
+        ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, link)) << link;
+        links_.push_back(link);
+    }
+
+    std::string started_;
+    std::vector<std::string> links_;
 };
 
-TEST_F(ProgramFilesVariable, RootAndFoldersFollowTheVariable) {
-    const std::string root241 = "C:\\" + Repeat("a", 238);
-    const std::string root242 = "C:\\" + Repeat("a", 239);
-    const LocationCase cases[] = {
-        {"defined", std::string("C:\\Program Files (x86)"), "C:\\Program Files (x86)",
-         "C:\\Program Files (x86)\\Hoxa\\Zelk\\modules",
-         "C:\\Program Files (x86)\\Hoxa\\HoxaActiveX\\modules"},
-        {"undefined", std::nullopt, "c:", "c:\\Hoxa\\Zelk\\modules",
-         "c:\\Hoxa\\HoxaActiveX\\modules"},
-        {"Korean root", "D:\\" + kKorean, "D:\\" + kKorean,
-         "D:\\" + kKorean + "\\Hoxa\\Zelk\\modules",
-         "D:\\" + kKorean + "\\Hoxa\\HoxaActiveX\\modules"},
-        {"network root", std::string("\\\\server\\share"), "\\\\server\\share",
-         "\\\\server\\share\\Hoxa\\Zelk\\modules", "\\\\server\\share\\Hoxa\\HoxaActiveX\\modules"},
-        // The Zelk folder of a 241-byte root is 259 bytes: the longest a MAX_PATH
-        // buffer holds; the ActiveX folder's longer tail does not fit.
-        {"Zelk folder fills MAX_PATH", root241, root241, root241 + "\\Hoxa\\Zelk\\modules", ""},
-        {"Zelk folder one byte over", root242, root242, "", ""},
-        {"root of 255 bytes", "C:\\" + Repeat("b", 252), "C:\\" + Repeat("b", 252), "", ""},
-        {"root of 256 bytes", "C:\\" + Repeat("b", 253), "", "", ""},
-        {"root of 300 bytes", "C:\\" + Repeat("b", 297), "", "", ""},
-        {"Korean root of 255 bytes", "C:\\" + Repeat(kKorean, 126), "C:\\" + Repeat(kKorean, 126),
-         "", ""},
-        {"Korean root of 257 bytes", "C:\\" + Repeat(kKorean, 127), "", "", ""},
-        {"Korean root of 256 bytes", "C:\\a" + Repeat(kKorean, 126), "", "", ""},
-        {"root of 1100 bytes", "C:\\" + Repeat("b", 1097), "", "", ""},
-        {"Korean root of 1203 bytes", "C:\\" + Repeat(kKorean, 600), "", "", ""},
-        {"relative root", std::string("Program Files"), "Program Files", "", ""},
-        {"drive-relative root", std::string("c:Program Files"), "c:Program Files", "", ""},
+TEST_F(ProgramFiles, TheRootIsTheSystemsFolderWhateverTheVariableSays) {
+    const std::optional<std::string> values[] = {
+        std::nullopt,  // not defined: once the "c:" of drive C:'s own root
+        std::string(),
+        std::string("C:\\Planted"),
+        std::string("Program Files"),
+        "C:\\" + std::string(300, 'p'),
     };
-    for (const LocationCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Set(c.programFiles);
-        EXPECT_EQ(ExpandProgramFiles(), c.root);
-        EXPECT_EQ(GetZelkModulesFolder(), c.zelk);
-        EXPECT_EQ(GetActiveXModulesFolder(), c.activex);
+    const std::wstring root = Wide(started_);
+    for (const std::optional<std::string>& value : values) {
+        SCOPED_TRACE(value ? "\"" + *value + "\"" : "undefined");
+        ASSERT_TRUE(SetEnvironmentVariableA("ProgramFiles", value ? value->c_str() : nullptr));
+        EXPECT_EQ(ProgramFilesRoot(), root);
+        EXPECT_EQ(GetZelkModulesFolder(), root + L"\\Hoxa\\Zelk\\modules");
+        EXPECT_EQ(GetActiveXModulesFolder(), root + L"\\Hoxa\\HoxaActiveX\\modules");
+        EXPECT_EQ(MakerFolderPath(MakerFolder::kZelkSaved), root + L"\\Hoxa\\Zelk\\setting\\saved");
+        EXPECT_EQ(MakerFolderPath(MakerFolder::kActiveXSaved),
+                  root + L"\\Hoxa\\HoxaActiveX\\setting\\saved");
     }
 }
 
-// An empty value would make every folder path start at the root of whatever
-// drive is current.
-TEST_F(ProgramFilesVariable, EmptyValueGivesNoFolders) {
-    Set(std::string());
-    EXPECT_EQ(GetZelkModulesFolder(), "");
-    EXPECT_EQ(GetActiveXModulesFolder(), "");
+TEST_F(ProgramFiles, AMakerFolderIsHeldOnlyWhenNoPartFromHoxaDownIsALink) {
+    const std::string hoxa = started_ + "\\Hoxa";
+    const std::string elsewhere = "C:\\HoxaInstallLocationsTest";
+    const struct {
+        const char* name;
+        std::string link;  // made a link to a copy of what it stands for; empty: none
+        bool zelkModulesHeld;
+        bool activexSavedHeld;
+    } cases[] = {
+        {"plain folders", "", true, true},
+        {"Hoxa a link", hoxa, false, false},
+        {"Zelk a link", hoxa + "\\Zelk", false, true},
+        {"Zelk modules a link", hoxa + "\\Zelk\\modules", false, true},
+        {"HoxaActiveX a link", hoxa + "\\HoxaActiveX", true, false},
+        {"ActiveX setting a link", hoxa + "\\HoxaActiveX\\setting", true, false},
+        {"ActiveX saved a link", hoxa + "\\HoxaActiveX\\setting\\saved", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module_fixtures::RemoveTreeFromUnixSide(hoxa);
+        module_fixtures::RemoveTreeFromUnixSide(elsewhere);
+        ASSERT_TRUE(testing_support::MakeFolders(hoxa + "\\Zelk\\modules"));
+        ASSERT_TRUE(testing_support::MakeFolders(hoxa + "\\HoxaActiveX\\setting\\saved"));
+        if (!c.link.empty()) {
+            // The link leads to a folder tree just like the one it replaces.
+            std::string target = elsewhere + "\\target";
+            ASSERT_TRUE(testing_support::MakeFolders(target + "\\Zelk\\modules"));
+            ASSERT_TRUE(testing_support::MakeFolders(target + "\\HoxaActiveX\\setting\\saved"));
+            ASSERT_TRUE(testing_support::MakeFolders(target + "\\modules"));
+            ASSERT_TRUE(testing_support::MakeFolders(target + "\\setting\\saved"));
+            ASSERT_TRUE(testing_support::MakeFolders(target + "\\saved"));
+            module_fixtures::RemoveTreeFromUnixSide(c.link);
+            Link(target, c.link);
+        }
+        win::HeldFolderChain zelk = HoldMakerFolder(MakerFolder::kZelkModules);
+        win::HeldFolderChain saved = HoldMakerFolder(MakerFolder::kActiveXSaved);
+        EXPECT_EQ(static_cast<bool>(zelk), c.zelkModulesHeld);
+        EXPECT_EQ(static_cast<bool>(saved), c.activexSavedHeld);
+        if (zelk) EXPECT_EQ(zelk.Path(), GetZelkModulesFolder());
+        EXPECT_EQ(zelk.RefusedAsLink(), !c.zelkModulesHeld);
+        for (const std::string& link : links_) module_fixtures::RemoveSymbolicLink(link);
+        links_.clear();
+    }
 }
 
-// Each call expands again: nothing caches the folders.
-TEST_F(ProgramFilesVariable, EveryCallReadsTheVariableAgain) {
-    Set(std::string("C:\\First"));
-    EXPECT_EQ(GetZelkModulesFolder(), "C:\\First\\Hoxa\\Zelk\\modules");
-    Set(std::string("C:\\Second"));
-    EXPECT_EQ(GetZelkModulesFolder(), "C:\\Second\\Hoxa\\Zelk\\modules");
-    EXPECT_EQ(GetActiveXModulesFolder(), "C:\\Second\\Hoxa\\HoxaActiveX\\modules");
+TEST_F(ProgramFiles, AMissingFolderIsNotHeldAndIsNoLink) {
+    module_fixtures::RemoveTreeFromUnixSide(started_ + "\\Hoxa");
+    ASSERT_TRUE(testing_support::MakeFolders(started_ + "\\Hoxa\\Zelk"));
+    win::HeldFolderChain zelk = HoldMakerFolder(MakerFolder::kZelkModules);
+    EXPECT_FALSE(zelk);
+    EXPECT_FALSE(zelk.RefusedAsLink());
+}
+
+// While the folders are held nobody can rename one and put a link in its
+// place; once they are let go, the rename goes through.
+TEST_F(ProgramFiles, AHeldFolderCannotBeRenamedAway) {
+    const std::string zelk = started_ + "\\Hoxa\\Zelk";
+    ASSERT_TRUE(testing_support::MakeFolders(zelk + "\\modules"));
+    const std::string moved = started_ + "\\Hoxa\\Moved";
+    {
+        win::HeldFolderChain held = HoldMakerFolder(MakerFolder::kZelkModules);
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(MoveFileA(zelk.c_str(), moved.c_str()));
+        EXPECT_FALSE(MoveFileA((zelk + "\\modules").c_str(), (zelk + "\\other").c_str()));
+        EXPECT_TRUE(testing_support::FolderExists(zelk + "\\modules"));
+    }
+    EXPECT_TRUE(MoveFileA(zelk.c_str(), moved.c_str()));
 }
 
 }  // namespace

@@ -257,12 +257,11 @@ TEST_F(Cleanup, DeleteFileIfNamedTakesOnlyAFullPath) {
     GetCurrentDirectoryA(sizeof previous, previous);
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
 
-    EXPECT_FALSE(components::DeleteFileIfNamed(nullptr));
-    EXPECT_FALSE(components::DeleteFileIfNamed(""));
-    EXPECT_FALSE(components::DeleteFileIfNamed("bare.dll"));
-    EXPECT_FALSE(components::DeleteFileIfNamed(".\\bare.dll"));
-    EXPECT_FALSE(components::DeleteFileIfNamed((folder + "\\missing.dll").c_str()));
-    EXPECT_TRUE(components::DeleteFileIfNamed((folder + "\\full.dll").c_str()));
+    EXPECT_FALSE(components::DeleteFileIfNamed(L""));
+    EXPECT_FALSE(components::DeleteFileIfNamed(L"bare.dll"));
+    EXPECT_FALSE(components::DeleteFileIfNamed(L".\\bare.dll"));
+    EXPECT_FALSE(components::DeleteFileIfNamed(Wide(folder + "\\missing.dll")));
+    EXPECT_TRUE(components::DeleteFileIfNamed(Wide(folder + "\\full.dll")));
 
     SetCurrentDirectoryA(previous);
     EXPECT_TRUE(FileExists(folder + "\\bare.dll"));

@@ -261,8 +261,8 @@ TEST_F(Preserve, TheFolderTreeNeverRemovesALinkOrWhatItPointsTo) {
     ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, tree + "\\a\\link"));
     ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, HoxaRoot() + "\\tree_link"));
 
-    components::DeleteFolderTree(HoxaRoot() + "\\tree_link");
-    components::DeleteFolderTree(tree + "\\");
+    components::DeleteFolderTree(Wide(HoxaRoot() + "\\tree_link"));
+    components::DeleteFolderTree(Wide(tree + "\\"));
 
     EXPECT_TRUE(testing_support::FolderExists(target));
     ExpectLink(HoxaRoot() + "\\tree_link");

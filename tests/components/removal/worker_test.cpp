@@ -411,46 +411,48 @@ private:
     std::string value_;
 };
 
-TEST_F(Worker, TheProgramFilesRootDecidesWhereTheRemovalLooks) {
-    struct Case {
-        const char* name;
-        const char* variable;  // nullptr: not defined
-        bool removed;
-    };
+// The variable comes from the user's profile: whatever it says, the removal
+// takes what lies under the system's program files folder and nothing under
+// the folder the variable names, nor under drive C:'s "Hoxa" that its absence
+// once meant.
+TEST_F(Worker, TheProgramFilesVariableLeadsTheRemovalNowhereElse) {
+    const std::string planted = "C:\\HoxaPlantedRoot";
     const std::string longRoot = "C:\\" + std::string(300, 'r');
-    const Case cases[] = {
-        {"undefined: the root is c:", nullptr, true},
-        {"too long for its buffer: no root at all", longRoot.c_str(), false},
+    const char* values[] = {nullptr, longRoot.c_str(), planted.c_str(), ""};
+    const std::string real = ZelkModules() + "\\" + Slot(13).clsid;
+    const std::string realSaved = ZelkSaved() + "\\" + components::SavedName(Slot(13).displayName);
+    const std::string decoys[] = {
+        "C:\\Hoxa\\Zelk\\modules\\" + Slot(13).clsid + "\\search.dll",
+        "C:\\Hoxa\\Zelk\\setting\\saved\\" + components::SavedName(Slot(13).displayName),
+        planted + "\\Hoxa\\Zelk\\modules\\" + Slot(13).clsid + "\\search.dll",
+        planted + "\\Hoxa\\Zelk\\setting\\saved\\" + components::SavedName(Slot(13).displayName),
+        // Where an empty folder path would lead a listing: the current drive's root.
+        "C:\\" + Slot(13).clsid + "\\decoy.dll",
     };
-    const std::string fallback = "C:\\Hoxa";
-    const std::string folder = fallback + "\\Zelk\\modules\\" + Slot(13).clsid;
-    const std::string saved =
-        fallback + "\\Zelk\\setting\\saved\\" + components::SavedName(Slot(13).displayName);
-    // Where an empty folder path would lead a listing: the current drive's root.
-    const std::string decoy = "C:\\" + Slot(13).clsid;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const char* value : values) {
+        SCOPED_TRACE(value == nullptr ? "undefined" : "\"" + std::string(value) + "\"");
         ResetComponentState();
-        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", folder + "\\search.dll"));
-        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", decoy + "\\decoy.dll"));
-        ASSERT_TRUE(WriteFileBytes(saved, "settings"));
+        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", real + "\\search.dll"));
+        ASSERT_TRUE(WriteFileBytes(realSaved, "settings"));
+        for (const std::string& decoy : decoys) ASSERT_TRUE(WriteFileBytes(decoy, "decoy"));
         Pick(13, 1, 0);
         char previous[MAX_PATH];
         GetCurrentDirectoryA(sizeof previous, previous);
         SetCurrentDirectoryA("C:\\");
         {
             ProgramFilesVariable restore;
-            SetEnvironmentVariableA("ProgramFiles", c.variable);
+            SetEnvironmentVariableA("ProgramFiles", value);
             WorkerRun run = RunWorker(1);
             ExpectFinishedRun(run);
-            EXPECT_EQ(run.lines.empty(), !c.removed);
+            EXPECT_FALSE(run.lines.empty());
         }
         SetCurrentDirectoryA(previous);
-        EXPECT_EQ(FolderExists(folder), !c.removed);
-        EXPECT_EQ(FileExists(saved), !c.removed);
-        EXPECT_TRUE(FileExists(decoy + "\\decoy.dll"));
-        testing_support::RemoveTree(fallback);
-        testing_support::RemoveTree(decoy);
+        EXPECT_FALSE(FolderExists(real));
+        EXPECT_FALSE(FileExists(realSaved));
+        for (const std::string& decoy : decoys) EXPECT_TRUE(FileExists(decoy)) << decoy;
+        testing_support::RemoveTree("C:\\Hoxa");
+        testing_support::RemoveTree(planted);
+        testing_support::RemoveTree("C:\\" + Slot(13).clsid);
     }
 }
 

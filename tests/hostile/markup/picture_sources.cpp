@@ -6,6 +6,7 @@
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/pictures.h"
+#include "win/code_page_text.h"
 
 namespace hostile_markup {
 
@@ -52,7 +53,7 @@ PictureSources::PictureSources() {
     pictureModule_ = win::LoadModuleFromFullPath(pictureModulePath_.c_str());
     names_.modules = {pictureModulePath_,
                       pictureModulePath_,
-                      win::SystemFolder() + "\\user32.dll",
+                      win::NarrowForDisplay(win::SystemFolder()) + "\\user32.dll",
                       broken,
                       folder_ + "\\missing.dll",
                       "picture_module.dll",

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tests/support/files.h"
+#include "win/code_page_text.h"
 #include "win/file_finder.h"
 
 namespace layers {
@@ -130,10 +131,13 @@ bool HasSourceExtension(const std::string& name) {
 
 void ReadFolder(const std::string& windowsFolder, const std::string& relativeFolder,
                 std::vector<SourceFile>& files) {
+    std::optional<std::wstring> folder = win::WidenText(windowsFolder);
+    if (!folder) return;
     win::FileFinder finder;
-    for (bool more = finder.First(windowsFolder + "\\*"); more; more = finder.Next()) {
+    for (bool more = finder.First(*folder); more; more = finder.Next()) {
         if (finder.IsDots()) continue;
-        std::string name = finder.Name();
+        // The tree's own file names are plain ASCII.
+        std::string name = win::NarrowForDisplay(finder.Name());
         std::string relative = relativeFolder + "/" + name;
         if (finder.IsDirectory()) {
             if (!finder.IsReparsePoint()) ReadFolder(windowsFolder + "\\" + name, relative, files);
