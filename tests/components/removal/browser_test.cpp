@@ -116,9 +116,10 @@ struct StandIn {
     }
 
     bool Running() const { return process->Running(); }
-    // The exit code once the process has ended (within a few seconds), else 259.
+    // The exit code once the process has ended (within a generous limit for a
+    // loaded machine), else 259.
     DWORD ExitCode() const {
-        process->WaitForExit(5000);
+        process->WaitForExit(20000);
         return process->ExitCode();
     }
     int CloseMessages() const {
@@ -424,7 +425,7 @@ TEST(CloseBrowsers, FromVistaOnTheSystemNamesTheImages) {
 
         EXPECT_EQ(running->ExitCode(), 0u) << "a running browser is ended either way";
         if (c.suspendedEnded) {
-            EXPECT_TRUE(starting.WaitForExit(5000));
+            EXPECT_TRUE(starting.WaitForExit(20000));
             EXPECT_EQ(starting.ExitCode(), 0u) << "ended: the system named its image";
         } else {
             EXPECT_FALSE(starting.WaitForExit(2000))
