@@ -196,10 +196,11 @@ TEST_F(PlantedRootRun, OnlyTheRealComponentIsListedAndRemoved) {
     EXPECT_EQ(removal_tests::WitnessLines(witness_),
               std::vector<std::string>{installed_set::RegisteredModule(real)})
         << "only the real module is unregistered";
-    EXPECT_NE(std::find(log.begin(), log.end(), e2e::StartLine(real)), log.end())
+    EXPECT_EQ(std::count(log.begin(), log.end(), e2e::StartLine(real)), 2)
+        << "the folder pass and the registered modules' pass\n"
         << e2e::SideBySide({}, log);
     for (int slot : kPlantedOnlySlots) {
-        EXPECT_EQ(std::find(log.begin(), log.end(), e2e::StartLine(DemoComponent(slot))), log.end())
+        EXPECT_EQ(std::count(log.begin(), log.end(), e2e::StartLine(DemoComponent(slot))), 0)
             << e2e::SideBySide({}, log);
     }
     ExpectPlantedFolderUnchanged();
