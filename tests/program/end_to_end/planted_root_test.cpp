@@ -55,7 +55,8 @@ const std::string kProbeExpected =
     std::string("[") + kPlantedRoot + "] [" + kPlantedRoot + "] [" + kPlantedCommon + "]";
 
 // The component installed in the system's program files folder, and the
-// components found only in the planted one (in one module folder, in both).
+// components found only in the planted one (in both module folders; in the
+// ActiveX one only).
 constexpr int kRealSlot = 0;
 const std::vector<int> kPlantedOnlySlots = {3, 17};
 
