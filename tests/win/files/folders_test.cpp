@@ -109,14 +109,15 @@ TEST_F(Folders, OnlyAPlainFolderIsHeld) {
         EXPECT_EQ(folder.RefusedAsLink(), c.refusedAsLink);
     }
     // The same asked of the listing's attributes: the link shows there too.
+    win::HeldFolder parent = win::HeldFolder::Open(kWideFolder);
+    ASSERT_TRUE(parent);
     win::FileFinder finder;
     int seen = 0;
     for (bool more = finder.First(kWideFolder); more; more = finder.Next()) {
         std::wstring name = finder.Name();
         if (name != L"plain" && name != L"link") continue;
         ++seen;
-        win::HeldFolder folder =
-            win::HeldFolder::OpenListed(win::JoinPath(kWideFolder, name), finder.Attributes());
+        win::HeldFolder folder = win::HeldFolder::OpenEntry(parent, name, finder.Attributes());
         EXPECT_EQ(static_cast<bool>(folder), name == L"plain");
         EXPECT_EQ(folder.RefusedAsLink(), name == L"link");
     }
@@ -143,12 +144,62 @@ TEST_F(Folders, AChainStopsAtItsFirstLinkOrMissingFolder) {
         EXPECT_EQ(chain.RefusedAsLink(), c.refusedAsLink);
     }
     win::HeldFolderChain parents =
-        win::HeldFolderChain::OpenFoldersOf(kWideFolder + L"\\a\\b\\c\\module.dll");
+        win::HeldFolderChain::OpenFoldersOf(kWideFolder + L"\\a\\b\\c\\module.dll", L"");
     ASSERT_TRUE(parents);
     EXPECT_EQ(parents.Path(), kWideFolder + L"\\a\\b\\c");
-    EXPECT_TRUE(win::HeldFolderChain::OpenFoldersOf(kWideFolder + L"\\a\\linked\\c\\x.dll")
+    EXPECT_TRUE(win::HeldFolderChain::OpenFoldersOf(kWideFolder + L"\\a\\linked\\c\\x.dll", L"")
                     .RefusedAsLink());
-    EXPECT_FALSE(win::HeldFolderChain::OpenFoldersOf(kWideFolder + L"\\a\\..\\a\\b\\x.dll"));
+    EXPECT_FALSE(win::HeldFolderChain::OpenFoldersOf(kWideFolder + L"\\a\\..\\a\\b\\x.dll", L""));
+}
+
+// A folder that became a link after its parent was listed: the listing said
+// a plain folder, and only the open handle can tell.
+TEST_F(Folders, TheHandleCatchesAFolderThatBecameALinkAfterTheListing) {
+    ASSERT_TRUE(testing_support::MakeFolders(kFolder + "Target"));
+    ASSERT_TRUE(testing_support::MakeFolders(kFolder + "\\plain"));
+    Link(kFolder + "Target", kFolder + "\\swapped");
+    win::HeldFolder parent = win::HeldFolder::Open(kWideFolder);
+    ASSERT_TRUE(parent);
+    win::HeldFolder plain = win::HeldFolder::OpenEntry(parent, L"plain", FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(plain);
+    win::HeldFolder swapped =
+        win::HeldFolder::OpenEntry(parent, L"swapped", FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(swapped);
+    EXPECT_TRUE(swapped.RefusedAsLink());
+}
+
+// Links to files list as plain files on some file systems: the open file's own
+// name tells where it leads.
+TEST_F(Folders, OnlyAFileOfTheFolderItselfIsPlain) {
+    ASSERT_TRUE(testing_support::WriteFileBytes(kFolder + "Target\\theirs.dll", "theirs"));
+    ASSERT_TRUE(testing_support::WriteFileBytes(kFolder + "\\own.dll", "own"));
+    ASSERT_TRUE(testing_support::MakeFolders(kFolder + "\\folder"));
+    Link(kFolder + "Target\\theirs.dll", kFolder + "\\linked.dll");
+    Link(kFolder + "Target", kFolder + "\\linked folder");
+    win::HeldFolder folder = win::HeldFolder::Open(kWideFolder);
+    ASSERT_TRUE(folder);
+    const struct {
+        const wchar_t* name;
+        bool plain;
+    } cases[] = {
+        {L"own.dll", true},        {L"OWN.DLL", true}, {L"linked.dll", false},
+        {L"linked folder", false}, {L"folder", false}, {L"missing.dll", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folder.HoldsPlainFile(c.name, INVALID_FILE_ATTRIBUTES), c.plain)
+            << testing::PrintToString(std::wstring(c.name));
+    }
+    // Asked of the listing's attributes as the walks ask.
+    win::FileFinder finder;
+    int seen = 0;
+    for (bool more = finder.First(kWideFolder); more; more = finder.Next()) {
+        std::wstring name = finder.Name();
+        if (name != L"own.dll" && name != L"linked.dll") continue;
+        ++seen;
+        EXPECT_EQ(folder.HoldsPlainFile(name, finder.Attributes()), name == L"own.dll");
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(testing_support::FileExists(kFolder + "Target\\theirs.dll"));
 }
 
 }  // namespace
