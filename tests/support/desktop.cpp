@@ -100,6 +100,9 @@ void SendPointerMove(POINT screen) { SendMouse(screen, 0); }
 bool MovePointer(POINT screen) { return MoveOnto(screen, nullptr); }
 
 bool Click(HWND window) {
+    // A hidden window is passed over by the pointer: the click would land on
+    // whatever lies beneath and be taken for its own.
+    if (!IsWindowVisible(window)) return false;
     RECT bounds;
     if (!GetWindowRect(window, &bounds)) return false;
     return ClickOn(POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2},

@@ -31,7 +31,8 @@ void SendPointerMove(POINT screen);
 // window's client area, or at a point of the screen. The click counts only
 // once the pointer is at the point with the window (or, for ClickAt, any
 // window) under it, and once the press and the release are in the system's
-// input; each is given once. False when one of them did not happen.
+// input; each is given once. False when one of them did not happen, and for a
+// window that is not visible.
 bool Click(HWND window);
 bool ClickClient(HWND window, POINT clientPoint);
 bool ClickAt(POINT screen);

@@ -50,9 +50,11 @@ TEST(Program, CancelEndsTheProcessAndLeavesNoWindow) {
     HWND frame = desktop::WaitForTopLevelWindowOfProcess(program.Id());
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == Page::kWelcome; }));
-    ASSERT_TRUE(desktop::Click(GetDlgItem(frame, IDC_NEXT)));
-    ASSERT_TRUE(WaitFor([&] { return PageOnDisplay(frame) == Page::kSelection; }));
-    ASSERT_TRUE(desktop::Click(GetDlgItem(frame, IDCANCEL)));
+    // With nothing installed the selection page hides Cancel and offers Finish
+    // alone: Cancel is the welcome page's.
+    HWND cancel = GetDlgItem(frame, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(cancel) && IsWindowEnabled(cancel); }));
+    ASSERT_TRUE(desktop::Click(cancel));
     ASSERT_TRUE(program.WaitForExit(10000));
     EXPECT_EQ(program.ExitCode(), 0u);
     EXPECT_FALSE(desktop::ProcessHasWindows(program.Id()));
