@@ -25,7 +25,9 @@ struct ModuleFolderScan {
 
 class FileCounter : public TreeVisitor {
 public:
-    void VisitFile(const std::wstring&, const std::wstring&) override { ++count_; }
+    // Counted as the listing shows them, which is what the removal takes a step
+    // for; looking into each file would cost more than the listing itself.
+    void VisitFile(const win::HeldFolder&, const std::wstring&, DWORD) override { ++count_; }
     std::int32_t Count() const { return count_; }
 
 private:

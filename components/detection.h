@@ -22,9 +22,9 @@ struct SelectionView {
 // machine (ClassRegistrationRoot) with a module path as its default value.
 void ReadRegisteredModules(ComponentCatalogue& catalogue);
 
-// The number of files in a folder tree that the removal walks and removes
-// (WalkFolderTree): links, to files or folders, count nothing, and a folder
-// that is itself a link or cannot be listed counts 0.
+// The number of files in a folder tree that the removal walks, one step each
+// (WalkFolderTree): what the listing shows as a link counts nothing, and a
+// folder that is itself a link or cannot be listed counts 0.
 std::int32_t CountFilesInFolder(const std::wstring& path);
 
 // The three listing steps, run in this order once per process: the components

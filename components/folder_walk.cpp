@@ -16,8 +16,8 @@ void WalkHeldFolder(win::HeldFolder folder, TreeVisitor& visitor) {
         const std::wstring name = finder.Name();
         if (finder.IsDirectory()) {
             WalkHeldFolder(win::HeldFolder::OpenEntry(folder, name, finder.Attributes()), visitor);
-        } else if (folder.HoldsPlainFile(name, finder.Attributes())) {
-            visitor.VisitFile(win::JoinPath(path, name), name);
+        } else {
+            visitor.VisitFile(folder, name, finder.Attributes());
         }
     }
     finder.Close();

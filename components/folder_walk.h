@@ -11,9 +11,12 @@ namespace components {
 // What a walk of a component's folder tree does with what it finds.
 class TreeVisitor {
 public:
-    // A file that is no link, when its folder's listing reaches it. path is
-    // built from the held folders' paths and the listing's own name.
-    virtual void VisitFile(const std::wstring& path, const std::wstring& name) = 0;
+    // A file its folder's listing shows as no link, when the listing reaches
+    // it, with the attributes the listing read. Before a visitor loads, resets
+    // or deletes it, it asks folder.HoldsPlainFile: some file systems list a
+    // link to a file as a plain file, and only its open handle tells.
+    virtual void VisitFile(const win::HeldFolder& folder, const std::wstring& name,
+                           DWORD listedAttributes) = 0;
     // After a folder's entries, once the walk no longer holds it.
     virtual void LeaveFolder(const std::wstring&) {}
 
@@ -23,10 +26,9 @@ protected:
 
 // Walks a folder tree in listing order, going into each sub-folder where the
 // listing names it. Each folder is checked right before it is listed and held
-// while its entries are visited (win::HeldFolder), and each file is checked
-// before it is visited (HoldsPlainFile): a junction or symbolic link, to a
-// folder or to a file, is neither visited nor entered, so what it points to is
-// never reached and the folder that holds it keeps it.
+// while its entries are visited (win::HeldFolder): a junction or symbolic link
+// is neither entered nor visited, so what it points to is never reached and the
+// folder that holds it keeps it.
 //
 // WalkFolderTree takes the folder by its path alone; WalkFolderEntry takes the
 // entry name of a held folder, which its listing gave with these attributes.

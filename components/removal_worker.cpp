@@ -56,7 +56,15 @@ public:
     ModuleFileRemover(Removal& removal, std::function<void()> specialModuleFound)
         : removal_(removal), specialModuleFound_(std::move(specialModuleFound)) {}
 
-    void VisitFile(const std::wstring& path, const std::wstring& name) override {
+    void VisitFile(const win::HeldFolder& folder, const std::wstring& name,
+                   DWORD listedAttributes) override {
+        // A link to a file elsewhere that the listing showed as a file: detection
+        // counted it, so it takes its step, but it is neither loaded nor deleted.
+        if (!folder.HoldsPlainFile(name, listedAttributes)) {
+            removal_.CountStep();
+            return;
+        }
+        const std::wstring path = win::JoinPath(folder.Path(), name);
         std::string shownName = win::NarrowForDisplay(name);
         if (HasModuleExtension(name)) {
             if (name == kSpecialModuleName) {
@@ -80,7 +88,10 @@ private:
 // folder once its entries are gone.
 class TreeDeleter : public TreeVisitor {
 public:
-    void VisitFile(const std::wstring& path, const std::wstring&) override {
+    void VisitFile(const win::HeldFolder& folder, const std::wstring& name,
+                   DWORD listedAttributes) override {
+        if (!folder.HoldsPlainFile(name, listedAttributes)) return;
+        const std::wstring path = win::JoinPath(folder.Path(), name);
         std::wstring longPath = win::LongPathForm(path);
         SetFileAttributesW(longPath.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileIfNamed(path);

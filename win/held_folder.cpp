@@ -20,6 +20,8 @@ constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE
 constexpr DWORD kSystemNameChars = 32768;
 
 using GetFinalPathNameByHandleFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+using GetFileInformationByHandleExFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID,
+                                                     DWORD);
 
 bool IsPlainFolder(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
@@ -38,7 +40,19 @@ UniqueFile OpenForLooking(const std::wstring& path, DWORD access, DWORD sharing)
                                   kOpenFlags, nullptr));
 }
 
+// The attributes of an open file or folder. From Windows Vista on they are
+// asked alone: the older question also reads the volume's details, many times
+// the cost, and the walks ask it of every entry.
 DWORD HandleAttributes(HANDLE handle) {
+    static const auto attributesAlone = BindProc<GetFileInformationByHandleExFn>(
+        GetModuleHandleA("kernel32.dll"), "GetFileInformationByHandleEx");
+    if (attributesAlone != nullptr) {
+        FILE_ATTRIBUTE_TAG_INFO information{};
+        if (!attributesAlone(handle, FileAttributeTagInfo, &information, sizeof information)) {
+            return INVALID_FILE_ATTRIBUTES;
+        }
+        return information.FileAttributes;
+    }
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handle, &information)) return INVALID_FILE_ATTRIBUTES;
     return information.dwFileAttributes;
