@@ -140,10 +140,10 @@ struct Detection {
 }  // namespace
 
 int main() {
-    const std::string root = bench::ScratchFolder("hoxa-bench-detection");
-    // Detection finds the module folders below %ProgramFiles%: this process's
-    // own copy of the variable points at the scratch folder.
-    SetEnvironmentVariableA("ProgramFiles", root.c_str());
+    // The module folders lie where the program looks, below the system's program
+    // files folder of the benchmark's own prefix; they go at the end.
+    const std::string root = win::NarrowForDisplay(components::ProgramFilesRoot()) + "\\Hoxa";
+    bench::RemoveTree(root);
     if (!BuildMachine(OwnFolder() + "\\version_module.dll")) {
         std::fprintf(stderr, "bench_detection: cannot build the module folders\n");
         return 1;

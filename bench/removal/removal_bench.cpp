@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
         kFilesPerSubFolder = std::atoi(argv[1]);
         kFiles = kComponents * kSubFolders * kFilesPerSubFolder;
     }
-    const std::string root = bench::ScratchFolder("hoxa-bench-removal");
-    // The module folders lie below %ProgramFiles%: this process's own copy of
-    // the variable points at the scratch folder.
-    SetEnvironmentVariableA("ProgramFiles", root.c_str());
+    // The module folders lie where the program looks, below the system's program
+    // files folder of the benchmark's own prefix; they go at the end.
+    const std::string root = win::NarrowForDisplay(components::ProgramFilesRoot()) + "\\Hoxa";
+    bench::RemoveTree(root);
     for (int slot = 0; slot < kComponents; ++slot) components::TheCatalogue()[slot].selected = 1;
 
     PageWindows page(true);
