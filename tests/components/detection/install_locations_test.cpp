@@ -142,4 +142,54 @@ TEST_F(ProgramFiles, AHeldFolderCannotBeRenamedAway) {
     EXPECT_TRUE(MoveFileA(zelk.c_str(), moved.c_str()));
 }
 
+// The machine's own record of the folder (its 32-bit view for this 32-bit
+// program), put back when the case ends.
+class ProgramFilesRecord {
+public:
+    ProgramFilesRecord() {
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
+        char buffer[MAX_PATH] = {};
+        DWORD size = sizeof buffer - 1;
+        had_ = key_ != nullptr &&
+               RegQueryValueExA(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                                &size) == ERROR_SUCCESS;
+        saved_ = buffer;
+    }
+    ~ProgramFilesRecord() {
+        if (key_ == nullptr) return;
+        if (had_) Set(saved_);
+        RegCloseKey(key_);
+    }
+    bool Valid() const { return had_; }
+    bool Set(const std::string& value) {
+        return RegSetValueExA(key_, kValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                              static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    }
+
+private:
+    static constexpr const char* kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+    static constexpr const char* kValue = "ProgramFilesDir";
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::string saved_;
+};
+
+// Without a folder the system names for certain there is no root, and no
+// fallback such as drive C:'s own "Hoxa", which any user may create.
+TEST_F(ProgramFiles, WithoutAFolderTheSystemNamesNothingIsLookedFor) {
+    ASSERT_TRUE(testing_support::MakeFolders("C:\\Hoxa\\Zelk\\modules"));
+    ProgramFilesRecord record;
+    ASSERT_TRUE(record.Valid());
+    for (const char* value : {"C:\\HoxaInstallLocationsTest\\missing", "Program Files"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(record.Set(value));
+        EXPECT_EQ(ProgramFilesRoot(), L"");
+        EXPECT_EQ(GetZelkModulesFolder(), L"");
+        EXPECT_FALSE(HoldMakerFolder(MakerFolder::kZelkModules));
+    }
+    ASSERT_TRUE(record.Set(started_));
+    EXPECT_EQ(ProgramFilesRoot(), Wide(started_));
+    module_fixtures::RemoveTreeFromUnixSide("C:\\Hoxa");
+}
+
 }  // namespace
