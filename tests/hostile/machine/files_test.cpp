@@ -30,32 +30,15 @@ using testing_support::FileHolder;
 using testing_support::FolderExists;
 using testing_support::WriteFileBytes;
 
-// Makes the folders of a path of any length and writes the file (wide calls).
-bool WriteLongFile(const std::wstring& path, const std::string& bytes) {
-    std::wstring full = L"\\\\?\\" + path;
-    for (std::size_t at = full.find(L'\\', 7); at != std::wstring::npos;
-         at = full.find(L'\\', at + 1)) {
-        CreateDirectoryW(full.substr(0, at).c_str(), nullptr);
-    }
-    HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return written == bytes.size();
-}
-
-bool CopyModuleLong(const std::string& variant, const std::wstring& path) {
-    return WriteLongFile(path,
-                         testing_support::ReadFileBytes(module_fixtures::ModulePath(variant)));
-}
-
 std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
 std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
+std::string TooLongToLoad(const std::string& file) {
+    return file + "의 경로가 너무 길어 DllUnRegisterServer 생략";
+}
 
 class FilesScenario : public ::testing::Test {
 protected:
@@ -110,9 +93,9 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
     ASSERT_TRUE(PlaceModule("ok", ActiveXFolder(1) + "\\near.ocx"));
     const std::wstring longFolder = AnsiToWide(ActiveXFolder(1)) + L"\\" + std::wstring(120, L'l') +
                                     L"\\" + std::wstring(120, L'm');
-    ASSERT_TRUE(CopyModuleLong("ok", longFolder + L"\\far.ocx"));
+    ASSERT_TRUE(PlaceModuleWide("ok", longFolder + L"\\far.ocx"));
     ASSERT_TRUE(
-        WriteLongFile(longFolder + L"\\" + std::wstring(100, L'n') + L"\\farther.txt", "f"));
+        WriteFileWide(longFolder + L"\\" + std::wstring(100, L'n') + L"\\farther.txt", "f"));
     ASSERT_GT(longFolder.size() + 9, static_cast<std::size_t>(MAX_PATH));
 
     // A module another process holds open, beside one it does not.
@@ -143,21 +126,55 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
     EXPECT_FALSE(FileExists(ActiveXFolder(1) + "\\near.ocx"));
     EXPECT_TRUE(FileExists(held));
     EXPECT_FALSE(FileExists(ZelkFolder(2) + "\\free.dll"));
+    // Past MAX_PATH the wide calls reach: the module is deleted without loading.
+    EXPECT_EQ(Count(lines, TooLongToLoad("far.ocx")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, Unregistered("far.ocx")), 0u);
+    EXPECT_EQ(Count(lines, Deleted("far.ocx")), 1u);
+    EXPECT_EQ(Count(lines, Deleted("farther.txt")), 1u);
+    EXPECT_FALSE(ExistsWide(AnsiToWide(ActiveXFolder(1))));
 
-    // What stays: the held file with its folder, and whatever the ANSI calls
-    // could not reach below MAX_PATH.
-    std::vector<std::string> stays = {FileEntry(held), FileEntry(ZelkFolder(2)),
-                                      FileEntry(ActiveXFolder(1))};
+    // What stays: the held file with its folder.
+    std::vector<std::string> stays = {FileEntry(held), FileEntry(ZelkFolder(2))};
     EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
-    bool longStays = std::any_of(outcome.remnants.begin(), outcome.remnants.end(),
-                                 [](const Footprint::Remnant& remnant) {
-                                     return remnant.entry.find("far.ocx") != std::string::npos;
-                                 });
-    std::printf("[hostile] files beyond MAX_PATH %s; %d steps of %d expected\n",
-                longStays ? "stay" : "are removed", outcome.worker.steps.stepsDone,
-                outcome.stepsTotal);
+    EXPECT_EQ(outcome.worker.steps.stepsDone, outcome.stepsTotal)
+        << "the held file counts its step too";
     // Fifty deep, eight marked files, a marked folder, two past MAX_PATH, one held.
     Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size());
+}
+
+TEST_F(FilesScenario, ATreeFarPastMaxPathGoesWithItsModule) {
+    // Three levels of 200-character names (a name may have 255 bytes), a file at
+    // each, a module at the top and one at the bottom.
+    const int slot = 5;
+    std::wstring folder = AnsiToWide(ZelkFolder(slot));
+    ASSERT_TRUE(PlaceModule("ok", ZelkFolder(slot) + "\\top.dll"));
+    for (wchar_t letter : {L'a', L'b', L'c'}) {
+        folder += L"\\" + std::wstring(200, letter);
+        ASSERT_TRUE(WriteFileWide(folder + L"\\level.txt", "level"));
+    }
+    const std::wstring bottom = folder + L"\\bottom.dll";
+    ASSERT_TRUE(PlaceModuleWide("ok", bottom));
+    ASSERT_GT(bottom.size(), static_cast<std::size_t>(3 * MAX_PATH / 2));
+    ASSERT_TRUE(AddUninstallEntry(Clsid(slot), DisplayName(slot)));
+    AddBystanders({slot});
+
+    Outcome outcome = RemoveInProcess(Picks{{slot}, false});
+
+    ASSERT_TRUE(outcome.worker.ended);
+    const std::vector<std::string>& lines = outcome.worker.lines;
+    EXPECT_EQ(outcome.Lost(), "");
+    EXPECT_EQ(Count(lines, Unregistered("top.dll")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, TooLongToLoad("bottom.dll")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, Deleted("bottom.dll")), 1u);
+    EXPECT_EQ(Count(lines, Deleted("level.txt")), 3u);
+    EXPECT_EQ(Count(lines, "완료"), 1u) << "every file counted is reached";
+    // The module past MAX_PATH was never loaded: its own witness line is missing.
+    for (const std::string& line : removal_tests::WitnessLines(witness_)) {
+        EXPECT_EQ(line.find("bottom.dll"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(ExistsWide(AnsiToWide(ZelkFolder(slot))));
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+    Tally("files: a tree far past MAX_PATH", 5, 0, outcome.violations.size());
 }
 
 TEST_F(FilesScenario, LinksOutOfTheComponentAndInCycles) {
@@ -224,7 +241,7 @@ TEST_F(FilesScenario, NamesInAndOutsideTheCodePage) {
     const wchar_t* unspellable[] = {L"caf\u00e9.dll", L"\u0e01\u0e32\u0e23.txt",
                                     L"emoji \U0001F600.txt", L"\u0100\u0101\\inner.txt"};
     for (const wchar_t* name : unspellable) {
-        ASSERT_TRUE(WriteLongFile(wideFolder + L"\\" + name, "u"));
+        ASSERT_TRUE(WriteFileWide(wideFolder + L"\\" + name, "u"));
     }
     ASSERT_TRUE(WriteFileBytes(folder + "\\cafe.dll", "plain"));
     // Bytes that are not valid code page 949, given to the ANSI calls as names:
