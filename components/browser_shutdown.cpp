@@ -23,7 +23,14 @@ constexpr char kBrowserVersionValue[] = "Version";
 constexpr int kClosingRounds = 12;
 constexpr DWORD kPauseAfterRoundMs = 600;
 constexpr DWORD kProcessIdsExamined = 1024;
+// Before Windows Vista: every right, as the module list is read from the
+// process's memory before the process is ended.
 constexpr DWORD kAllAccess = 0x1F0FFF;
+// Windows Vista and later name the image to a holder of the limited query
+// right, which is granted where every right is not (a protected process).
+constexpr DWORD kLimitedAccess = PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
+// QueryFullProcessImageNameA's flags for the Win32 path form ("C:\...").
+constexpr DWORD kWin32PathForm = 0;
 constexpr int kClassNameBytes = 256;
 constexpr DWORD kVersionBufferBytes = 256;
 constexpr std::size_t kVersionPartBytes = 64;
@@ -33,36 +40,81 @@ constexpr DWORD kLongestImagePath = 32768;
 
 using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
 using GetModuleFileNameExFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
+using QueryFullProcessImageNameFn = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, DWORD*);
 using ChangeWindowMessageFilterFn = BOOL(WINAPI*)(UINT, DWORD);
 
 constexpr DWORD kMessageFilterAdd = 1;
 
-// The whole image path, however long: a browser installed under a long path is
-// a browser all the same.
-std::string ReadImagePath(GetModuleFileNameExFn getModuleFileName, HANDLE process) {
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        DWORD size = static_cast<DWORD>(buffer.size());
-        DWORD length = getModuleFileName(process, nullptr, buffer.data(), size);
-        if (length == 0) return std::string();
-        // A path that fills the buffer may have been cut: ask again with more room.
-        if (length < size - 1) return std::string(buffer.data(), length);
-        if (size >= kLongestImagePath) return std::string();
-        buffer.assign(size * 2, '\0');
+// Reads the image path of another process the one way this system allows.
+// GetModuleFileNameExA reads the module list from the process's own memory,
+// which a 32-bit program cannot do for a 64-bit process (error 998), nor for a
+// process whose loader has not run yet; from Windows Vista on the system itself
+// hands out the name.
+class ImagePathReader {
+public:
+    explicit ImagePathReader(HMODULE psapi) {
+        if (IsVistaOrLater()) {
+            fullImageName_ = win::BindProc<QueryFullProcessImageNameFn>(
+                GetModuleHandleA("kernel32.dll"), "QueryFullProcessImageNameA");
+            if (fullImageName_ != nullptr) attempt_ = &ImagePathReader::AskSystem;
+            access_ = kLimitedAccess;
+        } else {
+            moduleFileName_ = win::BindProc<GetModuleFileNameExFn>(psapi, "GetModuleFileNameExA");
+            if (moduleFileName_ != nullptr) attempt_ = &ImagePathReader::ReadModuleList;
+            access_ = kAllAccess;
+        }
     }
-}
 
-bool IsBrowserImage(std::string path) {
-    CharLowerBuffA(path.data(), static_cast<DWORD>(path.size()));
-    return path.find(kBrowserImageName) != std::string::npos;
-}
+    bool Usable() const { return attempt_ != nullptr; }
+
+    // The rights a process is opened with to read its name and end it.
+    DWORD Access() const { return access_; }
+
+    // The whole image path, however long (a browser installed under a long path
+    // is a browser all the same); empty when it cannot be read.
+    std::string Read(HANDLE process) const {
+        std::vector<char> buffer(MAX_PATH);
+        for (;;) {
+            DWORD length = 0;
+            Attempt attempt = (this->*attempt_)(process, buffer, length);
+            if (attempt == Attempt::kRead) return std::string(buffer.data(), length);
+            if (attempt == Attempt::kFailed || buffer.size() >= kLongestImagePath) {
+                return std::string();
+            }
+            buffer.assign(buffer.size() * 2, '\0');
+        }
+    }
+
+private:
+    enum class Attempt { kRead, kBufferTooSmall, kFailed };
+    using AttemptFn = Attempt (ImagePathReader::*)(HANDLE, std::vector<char>&, DWORD&) const;
+
+    Attempt AskSystem(HANDLE process, std::vector<char>& buffer, DWORD& length) const {
+        length = static_cast<DWORD>(buffer.size());
+        if (fullImageName_(process, kWin32PathForm, buffer.data(), &length)) return Attempt::kRead;
+        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? Attempt::kBufferTooSmall
+                                                           : Attempt::kFailed;
+    }
+
+    Attempt ReadModuleList(HANDLE process, std::vector<char>& buffer, DWORD& length) const {
+        DWORD size = static_cast<DWORD>(buffer.size());
+        length = moduleFileName_(process, nullptr, buffer.data(), size);
+        if (length == 0) return Attempt::kFailed;
+        // A path that fills the buffer may have been cut: ask again with more room.
+        return length < size - 1 ? Attempt::kRead : Attempt::kBufferTooSmall;
+    }
+
+    QueryFullProcessImageNameFn fullImageName_ = nullptr;
+    GetModuleFileNameExFn moduleFileName_ = nullptr;
+    AttemptFn attempt_ = nullptr;
+    DWORD access_ = 0;
+};
 
 void EndBrowserProcesses() {
     win::Module psapi = win::LoadSystemModule("psapi.dll");
     auto enumProcesses = win::BindProc<EnumProcessesFn>(psapi.Get(), "EnumProcesses");
-    auto getModuleFileName =
-        win::BindProc<GetModuleFileNameExFn>(psapi.Get(), "GetModuleFileNameExA");
-    if (enumProcesses == nullptr || getModuleFileName == nullptr) return;
+    ImagePathReader reader(psapi.Get());
+    if (enumProcesses == nullptr || !reader.Usable()) return;
 
     DWORD ids[kProcessIdsExamined] = {};
     DWORD bytes = 0;
@@ -70,11 +122,9 @@ void EndBrowserProcesses() {
     DWORD count = bytes / sizeof ids[0];
     for (DWORD i = 0; i < count && i < kProcessIdsExamined; ++i) {
         if (ids[i] == 0) continue;
-        win::UniqueHandle process(OpenProcess(kAllAccess, FALSE, ids[i]));
+        win::UniqueHandle process(OpenProcess(reader.Access(), FALSE, ids[i]));
         if (!process) continue;
-        std::string path = ReadImagePath(getModuleFileName, process.Get());
-        if (path.empty()) continue;
-        if (IsBrowserImage(path)) TerminateProcess(process.Get(), 0);
+        if (IsBrowserImagePath(reader.Read(process.Get()))) TerminateProcess(process.Get(), 0);
     }
 }
 
@@ -111,6 +161,18 @@ bool ReadBrowserVersionText(std::string& text) {
 }
 
 }  // namespace
+
+bool IsBrowserImagePath(const std::string& path) {
+    // Walked a character at a time: in a double-byte code page the second byte
+    // of a character may be the backslash's.
+    const char* name = path.c_str();
+    for (const char* at = path.c_str(); *at != '\0'; at = CharNextA(at)) {
+        if (*at == '\\' || *at == '/') name = at + 1;
+    }
+    std::string lowered(name);
+    CharLowerBuffA(lowered.data(), static_cast<DWORD>(lowered.size()));
+    return lowered == kBrowserImageName;
+}
 
 void ParseBrowserVersionText(const char* text, DLLVERSIONINFO& version) {
     std::string major;

@@ -3,12 +3,21 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include <string>
+
 namespace components {
 
 // Closes the browser before its controls are removed: asks its frame windows to
-// close for a while (browser 7 and later), then ends every browser process.
-// Blocks the calling thread while it works (up to about 7 seconds).
+// close for a while (browser 7 and later), then ends every browser process
+// (one whose image path IsBrowserImagePath). Blocks the calling thread while it
+// works (up to about 7 seconds).
 void CloseBrowsers();
+
+// True when the file name of an image path (what follows its last backslash or
+// slash) is the browser's, "iexplore.exe", in any letter case. A program whose
+// name merely holds the browser's, or that lies in a folder so named, is not
+// the browser.
+bool IsBrowserImagePath(const std::string& path);
 
 // EnumWindows callback: posts WM_CLOSE to a top-level window of class "IEFrame".
 BOOL CALLBACK PostCloseToBrowserFrame(HWND window, LPARAM context);

@@ -56,9 +56,8 @@ void DeleteSavedFile(MakerFolder folder, const std::string& displayName) {
     // The name must be exactly the one the component saved under.
     std::optional<std::wstring> name = win::WidenText(SavedName(displayName));
     if (!name || name->empty()) return;
-    std::wstring path = win::JoinPath(saved.Path(), *name);
-    if (win::IsReparsePoint(win::AttributesOf(path))) return;
-    DeleteFileIfNamed(path);
+    if (!saved.Innermost().HoldsPlainFile(*name, INVALID_FILE_ATTRIBUTES)) return;
+    DeleteFileIfNamed(win::JoinPath(saved.Path(), *name));
 }
 
 }  // namespace
@@ -127,7 +126,8 @@ void CleanSavedSettings() {
     if (win::HeldFolderChain saved = HoldMakerFolder(MakerFolder::kActiveXSaved)) {
         win::FileFinder finder;
         for (bool more = finder.First(saved.Path()); more; more = finder.Next()) {
-            if (finder.IsDots() || finder.IsDirectory() || finder.IsReparsePoint()) continue;
+            if (finder.IsDots() || finder.IsDirectory()) continue;
+            if (!saved.Innermost().HoldsPlainFile(finder.Name(), finder.Attributes())) continue;
             DeleteFileIfNamed(win::JoinPath(saved.Path(), finder.Name()));
         }
     }

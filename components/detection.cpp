@@ -41,8 +41,7 @@ void ScanModuleFolder(const SelectionView& view, const ModuleFolderScan& scan) {
     for (bool more = finder.First(modules.Path()); more; more = finder.Next()) {
         if (finder.IsDots() || !finder.IsDirectory()) continue;
         FileCounter counter;
-        WalkListedFolder(win::JoinPath(modules.Path(), finder.Name()), finder.Attributes(),
-                         counter);
+        WalkFolderEntry(modules.Innermost(), finder.Name(), finder.Attributes(), counter);
         if (counter.Count() <= 0) continue;
         for (ComponentRecord& record : view.catalogue) {
             if (!NamesClassId(finder.Name(), record.clsid)) continue;

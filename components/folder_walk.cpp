@@ -2,7 +2,6 @@
 
 #include "win/file_finder.h"
 #include "win/file_paths.h"
-#include "win/held_folder.h"
 
 namespace components {
 
@@ -14,11 +13,11 @@ void WalkHeldFolder(win::HeldFolder folder, TreeVisitor& visitor) {
     win::FileFinder finder;
     for (bool more = finder.First(path); more; more = finder.Next()) {
         if (finder.IsDots() || finder.IsReparsePoint()) continue;
-        std::wstring entry = win::JoinPath(path, finder.Name());
+        const std::wstring name = finder.Name();
         if (finder.IsDirectory()) {
-            WalkHeldFolder(win::HeldFolder::OpenListed(entry, finder.Attributes()), visitor);
-        } else {
-            visitor.VisitFile(entry, finder.Name());
+            WalkHeldFolder(win::HeldFolder::OpenEntry(folder, name, finder.Attributes()), visitor);
+        } else if (folder.HoldsPlainFile(name, finder.Attributes())) {
+            visitor.VisitFile(win::JoinPath(path, name), name);
         }
     }
     finder.Close();
@@ -32,8 +31,9 @@ void WalkFolderTree(const std::wstring& folder, TreeVisitor& visitor) {
     WalkHeldFolder(win::HeldFolder::Open(folder), visitor);
 }
 
-void WalkListedFolder(const std::wstring& folder, DWORD listedAttributes, TreeVisitor& visitor) {
-    WalkHeldFolder(win::HeldFolder::OpenListed(folder, listedAttributes), visitor);
+void WalkFolderEntry(const win::HeldFolder& parent, const std::wstring& name,
+                     DWORD listedAttributes, TreeVisitor& visitor) {
+    WalkHeldFolder(win::HeldFolder::OpenEntry(parent, name, listedAttributes), visitor);
 }
 
 }  // namespace components

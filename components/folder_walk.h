@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "win/held_folder.h"
+
 namespace components {
 
 // What a walk of a component's folder tree does with what it finds.
@@ -20,15 +22,16 @@ protected:
 };
 
 // Walks a folder tree in listing order, going into each sub-folder where the
-// listing names it. Each folder is checked right before it is listed
-// (win::HeldFolder: by its name, or its parent listing's attributes, then by
-// its handle) and held while its entries are visited; a junction or symbolic
-// link, a folder or a file, is neither visited nor entered, so what it points
-// to is never reached and the folder that holds it keeps it.
+// listing names it. Each folder is checked right before it is listed and held
+// while its entries are visited (win::HeldFolder), and each file is checked
+// before it is visited (HoldsPlainFile): a junction or symbolic link, to a
+// folder or to a file, is neither visited nor entered, so what it points to is
+// never reached and the folder that holds it keeps it.
 //
-// WalkFolderTree takes the folder by its path alone; WalkListedFolder takes a
-// folder that a listing gave, with the attributes the listing read.
+// WalkFolderTree takes the folder by its path alone; WalkFolderEntry takes the
+// entry name of a held folder, which its listing gave with these attributes.
 void WalkFolderTree(const std::wstring& folder, TreeVisitor& visitor);
-void WalkListedFolder(const std::wstring& folder, DWORD listedAttributes, TreeVisitor& visitor);
+void WalkFolderEntry(const win::HeldFolder& parent, const std::wstring& name,
+                     DWORD listedAttributes, TreeVisitor& visitor);
 
 }  // namespace components

@@ -134,9 +134,10 @@ void Removal::CountStep() {
     }
 }
 
-void Removal::RemoveModuleFolder(const std::wstring& folder, DWORD listedAttributes) {
+void Removal::RemoveModuleFolder(const win::HeldFolder& modules, const std::wstring& name,
+                                 DWORD listedAttributes) {
     ModuleFileRemover remover(*this, [this] { DeleteSpecialSystemFiles(); });
-    WalkListedFolder(folder, listedAttributes, remover);
+    WalkFolderEntry(modules, name, listedAttributes, remover);
 }
 
 void Removal::DeleteSpecialSystemFiles() {
@@ -148,8 +149,9 @@ void Removal::DeleteSpecialSystemFiles() {
 }
 
 void Removal::DeleteNamedFile(const std::wstring& path) {
-    win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(path);
-    if (!folders || win::IsReparsePoint(win::AttributesOf(path))) {
+    win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(path, win::SystemFolder());
+    if (!folders ||
+        !folders.Innermost().HoldsPlainFile(win::LastName(path), INVALID_FILE_ATTRIBUTES)) {
         if (folders.RefusedAsLink() || folders) {
             LogLine(win::NarrowForDisplay(path) + kThroughLinkLine);
         }
@@ -174,8 +176,9 @@ void Removal::RemoveModuleFile(const std::string& modulePath) {
     // path that is not exactly text of the code page names no file for sure.
     std::optional<std::wstring> path = win::WidenText(modulePath);
     if (!path || !win::IsFullPath(*path)) return;
-    win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(*path);
-    if (!folders || win::IsReparsePoint(win::AttributesOf(*path))) {
+    win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(*path, win::SystemFolder());
+    if (!folders ||
+        !folders.Innermost().HoldsPlainFile(win::LastName(*path), INVALID_FILE_ATTRIBUTES)) {
         if (folders.RefusedAsLink() || folders) LogLine(modulePath + kThroughLinkLine);
         return;
     }
@@ -204,7 +207,7 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
         for (const ComponentRecord& component : TheCatalogue()) {
             if (component.selected == 0 || !NamesClassId(finder.Name(), component.clsid)) continue;
             LogLine(component.displayName + kStartLine);
-            RemoveModuleFolder(folder, finder.Attributes());
+            RemoveModuleFolder(modules.Innermost(), finder.Name(), finder.Attributes());
             DeleteFolderTree(folder);
             DeleteUninstallEntry(component.clsid);
             DeleteClsidKey(component.clsid);

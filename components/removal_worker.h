@@ -6,6 +6,7 @@
 #include <string>
 
 #include "components/install_locations.h"
+#include "win/held_folder.h"
 #include "win/unique_handle.h"
 
 namespace components {
@@ -56,8 +57,9 @@ public:
     std::int32_t RemoveSelectedComponents();
 
     // Unregisters and deletes every file of a component folder tree, one step a
-    // file, walked as WalkListedFolder walks it.
-    void RemoveModuleFolder(const std::wstring& folder, DWORD listedAttributes);
+    // file, walked as WalkFolderEntry walks it.
+    void RemoveModuleFolder(const win::HeldFolder& modules, const std::wstring& name,
+                            DWORD listedAttributes);
 
     // Unregisters and deletes one registered module file, once every folder of
     // its path has been checked and held (win::HeldFolderChain) and the file is

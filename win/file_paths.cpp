@@ -56,6 +56,11 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
     return path;
 }
 
+std::wstring LastName(std::wstring_view path) {
+    std::size_t separator = path.find_last_of(L"\\/");
+    return std::wstring(separator == std::wstring_view::npos ? path : path.substr(separator + 1));
+}
+
 bool SplitFullPath(std::wstring_view fullPath, SplitPath& split) {
     if (!IsFullPath(fullPath)) return false;
     std::size_t start = 3;

@@ -18,6 +18,9 @@ std::wstring LongPathForm(std::wstring_view fullPath);
 // folder + "\" + name, with one separator between them.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 
+// The last name of a path: what follows its last separator.
+std::wstring LastName(std::wstring_view path);
+
 // A full path split into the part that names its drive or share ("C:\",
 // "\\server\share\") and the names below it, in order. No value for a path
 // that is not full or that holds an empty, "." or ".." name, since the names

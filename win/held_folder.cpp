@@ -1,6 +1,9 @@
 #include "win/held_folder.h"
 
+#include <algorithm>
+
 #include "win/file_paths.h"
+#include "win/module.h"
 
 namespace win {
 
@@ -10,12 +13,75 @@ namespace {
 // share keeps every other opener from renaming or removing it.
 constexpr DWORD kHeldFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr DWORD kHeldFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
-// The link itself, never what it points to.
-constexpr DWORD kHeldFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+// A file is only looked at: it must stay open to its own deletion.
+constexpr DWORD kLookSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The link itself, never what it points to, where the file system can tell.
+constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+constexpr DWORD kSystemNameChars = 32768;
+
+using GetFinalPathNameByHandleFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
 
 bool IsPlainFolder(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool IsPlainFile(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+UniqueFile OpenForLooking(const std::wstring& path, DWORD access, DWORD sharing) {
+    std::wstring longPath = LongPathForm(path);
+    if (longPath.empty()) return UniqueFile();
+    return UniqueFile(CreateFileW(longPath.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                                  kOpenFlags, nullptr));
+}
+
+DWORD HandleAttributes(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) return INVALID_FILE_ATTRIBUTES;
+    return information.dwFileAttributes;
+}
+
+// The path the system gives an open file or folder: where a link that the
+// other checks missed led, not the name it was opened by. Empty before Windows
+// Vista, which cannot say.
+std::wstring SystemNameOf(HANDLE handle) {
+    static const auto finalPathName = BindProc<GetFinalPathNameByHandleFn>(
+        GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW");
+    if (finalPathName == nullptr) return std::wstring();
+    std::wstring name(kSystemNameChars, L'\0');
+    DWORD length = finalPathName(handle, name.data(), kSystemNameChars, 0);
+    if (length == 0 || length >= kSystemNameChars) return std::wstring();
+    name.resize(length);
+    return name;
+}
+
+std::wstring Uppercase(std::wstring text) {
+    if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// Whether an open entry's system name is its parent's followed by its own
+// name: true where the system names no open files.
+bool IsEntryOf(const std::wstring& parentSystemName, const std::wstring& name, HANDLE entry) {
+    if (parentSystemName.empty()) return true;
+    std::wstring entryName = SystemNameOf(entry);
+    return !entryName.empty() &&
+           Uppercase(entryName) == Uppercase(JoinPath(parentSystemName, name));
+}
+
+// The last name of a full path and the folder that holds it; false for a path
+// without one.
+bool SplitLastName(const std::wstring& path, std::wstring& folder, std::wstring& name) {
+    SplitPath split;
+    if (!SplitFullPath(path, split)) return false;
+    name = split.names.back();
+    split.names.pop_back();
+    folder = split.root;
+    for (const std::wstring& part : split.names) folder = JoinPath(folder, part);
+    return true;
 }
 
 }  // namespace
@@ -30,15 +96,52 @@ DWORD AttributesOf(const std::wstring& path) {
     return GetFileAttributesW(longPath.c_str());
 }
 
-HeldFolder HeldFolder::Open(const std::wstring& path) {
-    DWORD attributes = AttributesOf(path);
-    if (!IsPlainFolder(attributes)) return Refused(attributes);
-    return OpenChecked(path);
+HeldFolder HeldFolder::Open(const std::wstring& folderPath) {
+    // "C:\x\" names the folder "C:\x".
+    std::wstring path = folderPath;
+    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    std::wstring parentPath;
+    std::wstring name;
+    if (!SplitLastName(path, parentPath, name)) return HeldFolder();
+    HeldFolder parent = OpenBase(parentPath);
+    if (!parent) return Refused(AttributesOf(path));
+    HeldFolder folder = OpenEntry(parent, name, AttributesOf(path));
+    if (folder) folder.path_ = path;
+    return folder;
 }
 
-HeldFolder HeldFolder::OpenListed(const std::wstring& path, DWORD listedAttributes) {
+HeldFolder HeldFolder::OpenEntry(const HeldFolder& parent, const std::wstring& name,
+                                 DWORD listedAttributes) {
     if (!IsPlainFolder(listedAttributes)) return Refused(listedAttributes);
-    return OpenChecked(path);
+    std::wstring path = JoinPath(parent.path_, name);
+    std::wstring expected = parent.systemName_.empty() ? L"" : JoinPath(parent.systemName_, name);
+    return OpenChecked(path, expected);
+}
+
+HeldFolder HeldFolder::OpenBase(const std::wstring& path) {
+    HeldFolder base;
+    base.handle_ = OpenForLooking(path, kHeldFolderAccess, kLookSharing);
+    if (!base.handle_) return HeldFolder();
+    base.path_ = path;
+    base.systemName_ = SystemNameOf(base.handle_.Get());
+    return base;
+}
+
+HeldFolder HeldFolder::OpenChecked(const std::wstring& path, const std::wstring& expectedName) {
+    HeldFolder folder;
+    folder.handle_ = OpenForLooking(path, kHeldFolderAccess, kHeldFolderSharing);
+    if (!folder.handle_) return HeldFolder();
+    DWORD attributes = HandleAttributes(folder.handle_.Get());
+    if (!IsPlainFolder(attributes)) return Refused(attributes);
+    folder.systemName_ = SystemNameOf(folder.handle_.Get());
+    bool systemNames = !expectedName.empty() && !folder.systemName_.empty();
+    if (systemNames && Uppercase(folder.systemName_) != Uppercase(expectedName)) {
+        HeldFolder refused;
+        refused.refusedAsLink_ = true;
+        return refused;
+    }
+    folder.path_ = path;
+    return folder;
 }
 
 HeldFolder HeldFolder::Refused(DWORD attributes) {
@@ -47,32 +150,34 @@ HeldFolder HeldFolder::Refused(DWORD attributes) {
     return refused;
 }
 
-HeldFolder HeldFolder::OpenChecked(const std::wstring& path) {
-    std::wstring longPath = LongPathForm(path);
-    if (longPath.empty()) return HeldFolder();
-    HeldFolder folder;
-    folder.handle_.Reset(CreateFileW(longPath.c_str(), kHeldFolderAccess, kHeldFolderSharing,
-                                     nullptr, OPEN_EXISTING, kHeldFolderFlags, nullptr));
-    if (!folder.handle_) return HeldFolder();
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(folder.handle_.Get(), &information)) return HeldFolder();
-    if (!IsPlainFolder(information.dwFileAttributes)) return Refused(information.dwFileAttributes);
-    folder.path_ = path;
-    return folder;
-}
-
 void HeldFolder::Close() {
     handle_.Reset();
     path_.clear();
+    systemName_.clear();
+}
+
+bool HeldFolder::HoldsPlainFile(const std::wstring& name, DWORD listedAttributes) const {
+    std::wstring path = JoinPath(path_, name);
+    if (listedAttributes == INVALID_FILE_ATTRIBUTES) {
+        listedAttributes = AttributesOf(path);
+        if (listedAttributes == INVALID_FILE_ATTRIBUTES) return true;
+    }
+    if (!IsPlainFile(listedAttributes)) return false;
+    UniqueFile file = OpenForLooking(path, FILE_READ_ATTRIBUTES, kLookSharing);
+    // A file that cannot be opened to look at cannot be loaded or deleted either.
+    if (!file) return true;
+    return IsPlainFile(HandleAttributes(file.Get())) && IsEntryOf(systemName_, name, file.Get());
 }
 
 HeldFolderChain HeldFolderChain::Open(const std::wstring& base,
                                       const std::vector<std::wstring>& names) {
     HeldFolderChain chain;
-    std::wstring path = base;
+    chain.folders_.push_back(HeldFolder::OpenBase(base));
+    if (!chain.folders_.back()) return HeldFolderChain();
     for (const std::wstring& name : names) {
-        path = JoinPath(path, name);
-        HeldFolder folder = HeldFolder::Open(path);
+        const HeldFolder& parent = chain.folders_.back();
+        HeldFolder folder =
+            HeldFolder::OpenEntry(parent, name, AttributesOf(JoinPath(parent.Path(), name)));
         if (!folder) {
             HeldFolderChain refused;
             refused.refusedAsLink_ = folder.RefusedAsLink();
@@ -80,15 +185,25 @@ HeldFolderChain HeldFolderChain::Open(const std::wstring& base,
         }
         chain.folders_.push_back(std::move(folder));
     }
-    chain.path_ = path;
-    chain.held_ = true;
     return chain;
 }
 
-HeldFolderChain HeldFolderChain::OpenFoldersOf(const std::wstring& filePath) {
+HeldFolderChain HeldFolderChain::OpenFoldersOf(const std::wstring& filePath,
+                                               const std::wstring& trustedBase) {
     SplitPath split;
     if (!SplitFullPath(filePath, split)) return HeldFolderChain();
     split.names.pop_back();
+    SplitPath base;
+    if (!trustedBase.empty() && SplitFullPath(trustedBase, base) &&
+        Uppercase(base.root) == Uppercase(split.root) && base.names.size() <= split.names.size() &&
+        std::equal(base.names.begin(), base.names.end(), split.names.begin(),
+                   [](const std::wstring& a, const std::wstring& b) {
+                       return Uppercase(a) == Uppercase(b);
+                   })) {
+        split.names.erase(split.names.begin(),
+                          split.names.begin() + static_cast<std::ptrdiff_t>(base.names.size()));
+        return Open(trustedBase, split.names);
+    }
     return Open(split.root, split.names);
 }
 

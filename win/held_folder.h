@@ -13,17 +13,25 @@ namespace win {
 // without sharing its deletion, so while the holder lives nobody can rename or
 // remove it and put a link in its place: every path built below it leads where
 // the checks said. Close it before removing the folder itself.
+//
+// A folder is checked three ways, since file systems show links differently:
+// its name (or its parent listing's entry) must not be a reparse point, nor
+// its handle opened on the link itself; and where the system names open files
+// (Windows Vista and later), the handle must be the entry of its parent that
+// its name says, not a place a link leads to.
 class HeldFolder {
 public:
     HeldFolder() = default;
 
-    // Opens path (a full path) when its name and then its open handle both show
-    // a folder that is not a reparse point. Under some file systems a link shows
-    // only by its name, on others only on the handle once the name was swapped:
-    // both are asked.
-    static HeldFolder Open(const std::wstring& path);
-    // The same for an entry a listing gave, whose attributes the listing read.
-    static HeldFolder OpenListed(const std::wstring& path, DWORD listedAttributes);
+    // Opens a folder by its full path, checked as above against its parent.
+    static HeldFolder Open(const std::wstring& folderPath);
+    // Opens the folder name inside parent, which a listing of parent gave with
+    // these attributes.
+    static HeldFolder OpenEntry(const HeldFolder& parent, const std::wstring& name,
+                                DWORD listedAttributes);
+    // Opens a folder without checking it: the drive, share or system folder a
+    // chain of checked folders starts from.
+    static HeldFolder OpenBase(const std::wstring& path);
 
     explicit operator bool() const { return handle_.Valid(); }
     const std::wstring& Path() const { return path_; }
@@ -31,12 +39,20 @@ public:
     bool RefusedAsLink() const { return refusedAsLink_; }
     void Close();
 
+    // Whether name, which a listing of this folder gave with these attributes
+    // (or INVALID_FILE_ATTRIBUTES to ask its name), is a file of this folder
+    // itself and not a link to a file elsewhere: checked as folders are. A
+    // missing file is no link either.
+    bool HoldsPlainFile(const std::wstring& name, DWORD listedAttributes) const;
+
 private:
-    static HeldFolder OpenChecked(const std::wstring& path);
+    static HeldFolder OpenChecked(const std::wstring& path, const std::wstring& expectedName);
     static HeldFolder Refused(DWORD attributes);
 
     UniqueFile handle_;
     std::wstring path_;
+    // How the system names the open folder ("\\?\C:\..."); empty where it cannot.
+    std::wstring systemName_;
     bool refusedAsLink_ = false;
 };
 
@@ -49,19 +65,21 @@ public:
 
     static HeldFolderChain Open(const std::wstring& base, const std::vector<std::wstring>& names);
     // Every folder a full file path leads through below its drive or share
-    // (SplitFullPath); empty also for a path that is not full or names "." or "..".
-    static HeldFolderChain OpenFoldersOf(const std::wstring& filePath);
+    // (SplitFullPath), or below trustedBase where the path lies inside it (the
+    // system folder, which the system itself may redirect); empty also for a
+    // path that is not full or names "." or "..".
+    static HeldFolderChain OpenFoldersOf(const std::wstring& filePath,
+                                         const std::wstring& trustedBase);
 
-    explicit operator bool() const { return held_; }
-    // The innermost folder's path.
-    const std::wstring& Path() const { return path_; }
+    explicit operator bool() const { return !folders_.empty(); }
+    // The innermost folder.
+    const HeldFolder& Innermost() const { return folders_.back(); }
+    const std::wstring& Path() const { return folders_.back().Path(); }
     // Not held because one of the folders was a link.
     bool RefusedAsLink() const { return refusedAsLink_; }
 
 private:
     std::vector<HeldFolder> folders_;
-    std::wstring path_;
-    bool held_ = false;
     bool refusedAsLink_ = false;
 };
 

@@ -50,6 +50,42 @@ void LaunchedProcess::End(DWORD exitCode) {
     WaitForSingleObject(process_.Get(), 10000);
 }
 
+std::string EnvironmentBlockWith(
+    const std::vector<std::pair<std::string, std::string>>& variables) {
+    std::vector<std::string> entries;
+    char* strings = GetEnvironmentStringsA();
+    if (strings != nullptr) {
+        for (const char* entry = strings; *entry != '\0'; entry += lstrlenA(entry) + 1) {
+            entries.emplace_back(entry);
+        }
+        FreeEnvironmentStringsA(strings);
+    }
+    for (const auto& [name, value] : variables) {
+        const std::string wanted = name + "=" + value;
+        bool replaced = false;
+        for (std::string& entry : entries) {
+            // A name may begin with '=' (the "=C:=C:\dir" entries that hold a
+            // drive's folder): it ends at the first '=' after its first character.
+            std::size_t equals = entry.find('=', 1);
+            if (equals == name.size() &&
+                CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.c_str(),
+                               static_cast<int>(equals), name.c_str(),
+                               static_cast<int>(name.size())) == CSTR_EQUAL) {
+                entry = wanted;
+                replaced = true;
+            }
+        }
+        if (!replaced) entries.push_back(wanted);
+    }
+    std::string block;
+    for (const std::string& entry : entries) {
+        block += entry;
+        block += '\0';
+    }
+    block += '\0';
+    return block;
+}
+
 std::string CommandLineOf(const std::string& program, const std::string& arguments) {
     std::string line = "\"" + program + "\"";
     if (!arguments.empty()) line += " " + arguments;

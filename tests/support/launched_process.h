@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win/unique_handle.h"
 
@@ -53,6 +55,12 @@ private:
     win::UniqueHandle process_;
     DWORD id_ = 0;
 };
+
+// An ANSI environment block for LaunchOptions::environment: this process's
+// environment with each named variable set to its value (its name compared
+// without letter case, as the system compares it; added at the end when
+// missing). Keep the text alive while the process starts.
+std::string EnvironmentBlockWith(const std::vector<std::pair<std::string, std::string>>& variables);
 
 // The command line that starts a program by its path, with arguments.
 std::string CommandLineOf(const std::string& program, const std::string& arguments = "");

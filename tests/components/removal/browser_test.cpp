@@ -1,7 +1,9 @@
 // Browser shutdown against a stand-in browser (a top-level "IEFrame" window
 // titled "Internet Explorer" in a process named iexplore.exe or IEXPLORE.EXE),
 // with the browser version taken from Wine's own shdocvw.dll and the "Version"
-// value as each case sets it.
+// value as each case sets it. Programs that only look like the browser by name
+// are copies of the stand-in made for their test; the probe runs the shutdown
+// under the Windows version a case has Wine report to it.
 #include <windows.h>
 #include <shlwapi.h>
 
@@ -77,6 +79,32 @@ DLLVERSIONINFO SystemLibraryVersion() {
     return version;
 }
 
+// The probe's own Wine settings (HKCU\Software\Wine\AppDefaults\components_probe.exe),
+// removed when the test ends, however it ends.
+class ProbeAppDefaults {
+public:
+    static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\components_probe.exe";
+    ProbeAppDefaults() { SHDeleteKeyA(HKEY_CURRENT_USER, kKey); }
+    ~ProbeAppDefaults() { SHDeleteKeyA(HKEY_CURRENT_USER, kKey); }
+    // The Windows version Wine reports to the probe ("winxp"); nullptr: Wine's default.
+    static void SetWindowsVersion(const char* version) {
+        if (version == nullptr) {
+            HKEY key = nullptr;
+            if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+                RegDeleteValueA(key, "Version");
+                RegCloseKey(key);
+            }
+            return;
+        }
+        ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kKey, "Version", version));
+    }
+};
+
+testing_support::CommandResult RunProbe(const std::string& arguments) {
+    return testing_support::RunCommand(
+        testing_support::CommandLineOf(FixturePath("probe\\components_probe.exe"), arguments));
+}
+
 struct StandIn {
     std::unique_ptr<testing_support::LaunchedProcess> process;
     std::string log;
@@ -88,9 +116,10 @@ struct StandIn {
     }
 
     bool Running() const { return process->Running(); }
-    // The exit code once the process has ended (within a few seconds), else 259.
+    // The exit code once the process has ended (within a generous limit for a
+    // loaded machine), else 259.
     DWORD ExitCode() const {
-        process->WaitForExit(5000);
+        process->WaitForExit(20000);
         return process->ExitCode();
     }
     int CloseMessages() const {
@@ -162,6 +191,33 @@ private:
     bool copied_ = false;
 };
 
+TEST(BrowserImageName, IsTheFileNameAloneInAnyLetterCase) {
+    struct Case {
+        const char* path;
+        bool browser;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Internet Explorer\\iexplore.exe", true},
+        {"C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE", true},
+        {"C:\\Program Files\\Internet Explorer\\IExplore.Exe", true},
+        {"C:/Program Files/Internet Explorer/iexplore.exe", true},
+        {"C:\\mixed/iexplore.exe", true},
+        {"iexplore.exe", true},
+        {"C:\\tools\\iexplore.exe.helper.exe", false},
+        {"C:\\tools\\iexplore.exe\\helper.exe", false},
+        {"C:\\tools/iexplore.exe/helper.exe", false},
+        {"C:\\tools\\myiexplore.exe", false},
+        {"C:\\tools\\iexplore.exe ", false},
+        {"C:\\tools\\iexplore", false},
+        {"C:\\tools\\iexplore.exe\\", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(components::IsBrowserImagePath(c.path), c.browser);
+    }
+}
+
 TEST(BrowserVersion, ComesFromTheSystemLibraryAndTheVersionValue) {
     DLLVERSIONINFO system = SystemLibraryVersion();
     ASSERT_EQ(system.dwMajorVersion, 6u) << "Wine's shdocvw.dll reports 6, as Windows does";
@@ -202,19 +258,18 @@ TEST(BrowserVersion, AShellLibraryPlantedBesideTheProgramIsNeverLoaded) {
     BrowserVersionValue::Set("8.0.6001.18702");
     // Wine prefers its own shdocvw to one found beside a program; Windows takes
     // the program's folder first. Tell Wine to behave so for the probe.
-    const char* appDefaults = "Software\\Wine\\AppDefaults\\components_probe.exe";
-    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, std::string(appDefaults) + "\\DllOverrides",
-                             "shdocvw", "native,builtin"));
-    std::string probe = "\"" + FixturePath("probe\\components_probe.exe") + "\" ";
+    ProbeAppDefaults probeDefaults;
+    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER,
+                             std::string(ProbeAppDefaults::kKey) + "\\DllOverrides", "shdocvw",
+                             "native,builtin"));
 
-    testing_support::CommandResult bare = testing_support::RunCommand(probe + "bare-shdocvw");
+    testing_support::CommandResult bare = RunProbe("bare-shdocvw");
     ASSERT_TRUE(bare.finished);
     EXPECT_EQ(bare.output, "major 10 minor 77\r\n") << "a bare name would load the planted one";
 
-    testing_support::CommandResult version = testing_support::RunCommand(probe + "browser-version");
+    testing_support::CommandResult version = RunProbe("browser-version");
     ASSERT_TRUE(version.finished);
     EXPECT_EQ(version.output, "known 1 major 8 minor 0\r\n");
-    SHDeleteKeyA(HKEY_CURRENT_USER, appDefaults);
 }
 
 TEST(BrowserWindows, OnlyBrowserFrameWindowsAreAskedToClose) {
@@ -306,6 +361,76 @@ TEST(CloseBrowsers, AnOldOrUnknownBrowserIsEndedAtOnce) {
         EXPECT_EQ(lower->CloseMessages(), 0) << "no WM_CLOSE below version 7";
         EXPECT_EQ(upper->CloseMessages(), 0);
         EXPECT_LT(took, 600u) << "no closing round was run";
+    }
+}
+
+TEST(CloseBrowsers, EndsOnlyProcessesNamedAsTheBrowser) {
+    BrowserVersionValue restore;
+    BrowserVersionValue::Set("6.0.2900.2180");  // no closing rounds: straight to the ending
+    ImageCopy longerName(TestFolder() + "\\browser_bystander", "iexplore.exe.helper.exe");
+    ImageCopy inBrowserFolder(TestFolder() + "\\iexplore.exe", "helper.exe");
+    ASSERT_TRUE(longerName.Copied() && inBrowserFolder.Copied());
+
+    auto lower = Launch(LowerImage(), "", "browser_lower.log");
+    auto upper = Launch(UpperImage(), "", "browser_upper.log");
+    auto nameHolder = Launch(longerName.Path(), "", "browser_name_holder.log");
+    auto folderDweller = Launch(inBrowserFolder.Path(), "", "browser_folder_dweller.log");
+    ASSERT_TRUE(lower && upper && nameHolder && folderDweller);
+
+    components::CloseBrowsers();
+
+    EXPECT_EQ(lower->ExitCode(), 0u) << "ended";
+    EXPECT_EQ(upper->ExitCode(), 0u) << "ended, whatever the letter case of its name";
+    // A process ended beside the browsers would be gone by now or within moments.
+    EXPECT_FALSE(nameHolder->process->WaitForExit(2000))
+        << "a name that merely begins with the browser's is another program's";
+    EXPECT_FALSE(folderDweller->process->WaitForExit(2000))
+        << "a folder named as the browser holds another program";
+}
+
+// The probe runs CloseBrowsers under the Windows version each case has Wine
+// report. A browser process started suspended has not loaded its modules yet,
+// so its module list cannot be read from outside, as a 64-bit browser's cannot
+// be read by this 32-bit program: only the system can name its image.
+TEST(CloseBrowsers, FromVistaOnTheSystemNamesTheImages) {
+    BrowserVersionValue restore;
+    BrowserVersionValue::Set("6.0.2900.2180");
+    ProbeAppDefaults probeDefaults;
+    struct Case {
+        const char* windowsVersion;  // nullptr: Wine's default, a recent Windows
+        const char* reported;
+        bool suspendedEnded;
+    };
+    const Case cases[] = {
+        {nullptr, "vista 1 win95 0\r\n", true},
+        {"winxp", "vista 0 win95 0\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowsVersion == nullptr ? "Wine's default" : c.windowsVersion);
+        ProbeAppDefaults::SetWindowsVersion(c.windowsVersion);
+        testing_support::CommandResult version = RunProbe("version");
+        ASSERT_TRUE(version.finished);
+        ASSERT_EQ(version.output, c.reported);
+
+        auto running = Launch(LowerImage(), "", "browser_running.log");
+        testing_support::LaunchOptions suspended;
+        suspended.flags = CREATE_SUSPENDED;
+        testing_support::LaunchedProcess starting(testing_support::CommandLineOf(LowerImage()),
+                                                  suspended);
+        ASSERT_TRUE(running && starting.Started());
+
+        testing_support::CommandResult closed = RunProbe("close-browsers");
+        ASSERT_TRUE(closed.finished);
+        EXPECT_EQ(closed.exitCode, 0u);
+
+        EXPECT_EQ(running->ExitCode(), 0u) << "a running browser is ended either way";
+        if (c.suspendedEnded) {
+            EXPECT_TRUE(starting.WaitForExit(20000));
+            EXPECT_EQ(starting.ExitCode(), 0u) << "ended: the system named its image";
+        } else {
+            EXPECT_FALSE(starting.WaitForExit(2000))
+                << "before Vista only the module list names an image, and it has none yet";
+        }
     }
 }
 

@@ -18,9 +18,9 @@ HWND FindDialog(DWORD processId, bool wantFrame, HWND exclude) {
 
 }  // namespace
 
-bool WizardProcess::Start(DWORD timeoutMs) {
+bool WizardProcess::Start(const testing_support::LaunchOptions& options, DWORD timeoutMs) {
     process_ = std::make_unique<testing_support::LaunchedProcess>(
-        testing_support::CommandLineOf(testing_support::ProgramPath()));
+        testing_support::CommandLineOf(testing_support::ProgramPath()), options);
     if (!process_->Started()) return false;
     processId_ = process_->Id();
     return WaitForFrame(timeoutMs);

@@ -21,8 +21,9 @@ public:
     WizardProcess(const WizardProcess&) = delete;
     WizardProcess& operator=(const WizardProcess&) = delete;
 
-    // Starts the program and waits for its wizard frame; false when either fails.
-    bool Start(DWORD timeoutMs = 30000);
+    // Starts the program (with the options' environment, if any) and waits for
+    // its wizard frame; false when either fails.
+    bool Start(const testing_support::LaunchOptions& options = {}, DWORD timeoutMs = 30000);
     // Watches a wizard that runs in this process (on another thread), waiting
     // for its frame; the process is not this object's to end.
     bool Watch(DWORD timeoutMs = 30000);

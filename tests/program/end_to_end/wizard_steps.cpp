@@ -30,8 +30,10 @@ POINT EntryPoint(const WizardProcess& wizard, int index, int x) {
 
 }  // namespace
 
-::testing::AssertionResult OpenSelectionPage(WizardProcess& wizard) {
-    if (!wizard.Start()) return ::testing::AssertionFailure() << "the wizard did not come up";
+::testing::AssertionResult OpenSelectionPage(WizardProcess& wizard,
+                                             const testing_support::LaunchOptions& options) {
+    if (!wizard.Start(options))
+        return ::testing::AssertionFailure() << "the wizard did not come up";
     return GoToSelectionPage(wizard);
 }
 

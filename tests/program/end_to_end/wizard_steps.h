@@ -16,8 +16,10 @@
 // says, for the end-to-end tests.
 namespace e2e {
 
-// Starts the program, waits for the welcome page and clicks Next.
-::testing::AssertionResult OpenSelectionPage(WizardProcess& wizard);
+// Starts the program (as the options say), waits for the welcome page and
+// clicks Next.
+::testing::AssertionResult OpenSelectionPage(WizardProcess& wizard,
+                                             const testing_support::LaunchOptions& options = {});
 // Clicks Next on the welcome page on display and waits for the selection page.
 ::testing::AssertionResult GoToSelectionPage(WizardProcess& wizard);
 
