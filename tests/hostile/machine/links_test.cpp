@@ -292,6 +292,16 @@ TEST_F(LinksScenario, LinksToFilesLeadToNoFileOfSomeoneElse) {
     EXPECT_EQ(Count(outcome.worker.lines, "linked.dll의 DllUnRegisterServer 성공"), 0u)
         << Join(outcome.worker.lines);
     EXPECT_FALSE(FileExists(ActiveXFolder(kPicked) + "\\own.ocx"));
+    // Detection counts with the same walk, so a refused link takes no step.
+    EXPECT_EQ(Count(outcome.worker.lines, "완료"), 1u) << Join(outcome.worker.lines);
+    // The links stay, and the folder that holds one; nothing else of the component.
+    std::vector<std::string> stays;
+    for (const FileLink& fileLink : fileLinks) {
+        ExpectLinksKept({fileLink.link});
+        stays.push_back(FileEntry(fileLink.link.link));
+    }
+    stays.push_back(FileEntry(ActiveXFolder(kPicked)));
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
     Tally("links: links to files in component and saved folders, select-all",
           static_cast<int>(std::size(fileLinks)), 0, outcome.violations.size());
 }
