@@ -1,4 +1,4 @@
-// Scenario 2: component folders as users' machines hold them. Folders nested
+// Scenario 2a: component folders as users' machines hold them. Folders nested
 // fifty deep; paths longer than MAX_PATH; read-only, hidden and system files; a
 // file another process holds open; links to folders outside the component's
 // folder, to the module folder itself (a cycle), to the component folder itself,

@@ -1,9 +1,10 @@
-// Links where the maker's folders should be: Unix symbolic links (which Wine
-// lists as reparse points) at "Hoxa", at "Hoxa\Zelk" and "Hoxa\HoxaActiveX", at
-// each saved-settings folder, inside a module folder, a component folder and a
-// saved folder, and in the folder of a registered module's path. The removal
-// runs elevated: it must never be led through a link. Each link and what it
-// points to stay as they were; the rest of the picked components goes.
+// Scenario 2c: links where the maker's folders should be: Unix symbolic links
+// (Wine lists a link to a folder as a reparse point, a link to a file as a
+// plain file) at "Hoxa", at "Hoxa\Zelk" and "Hoxa\HoxaActiveX", at each
+// saved-settings folder, inside a module folder, a component folder and a saved
+// folder, and in the folder of a registered module's path. The removal runs
+// elevated: it must never be led through a link. Each link and what it points
+// to stay as they were; the rest of the picked components goes.
 #include <windows.h>
 
 #include <gtest/gtest.h>

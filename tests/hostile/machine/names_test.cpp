@@ -1,7 +1,7 @@
-// Names that a code page's reading turns into other names. The won sign
-// (U+20A9) has no character of its own in code page 949, whose best fit for it
-// is the byte 0x5C, the backslash: read through the ANSI calls, a folder named
-// "x₩..₩..₩..₩target" is "x\..\..\..\target", a relative walk out of the
+// Scenario 2b: names that a code page's reading turns into other names. The won
+// sign (U+20A9) has no character of its own in code page 949, whose best fit
+// for it is the byte 0x5C, the backslash: read through the ANSI calls, a folder
+// named "x₩..₩..₩..₩target" is "x\..\..\..\target", a relative walk out of the
 // component's folder to a real folder of someone else's, and "café" is "cafe",
 // its sibling's name. Such names sit in a picked component's folders, directly
 // in the module folders and in both saved-settings folders, each leading to a
