@@ -1,12 +1,12 @@
-// Scenario 2: component folders as users' machines hold them. Folders nested
+// Scenario 2a: component folders as users' machines hold them. Folders nested
 // fifty deep; paths longer than MAX_PATH; read-only, hidden and system files; a
 // file another process holds open; links to folders outside the component's
 // folder, to the module folder itself (a cycle), to the component folder itself,
 // and a component folder that is a link to an unpicked component's; names in
 // code page 949, names no code page 949 text can spell, and names made of bytes
 // that are not valid code page 949. The picked components are removed; nothing
-// else on the machine may change, and what stays of them is what the ANSI file
-// calls of the program cannot reach.
+// else on the machine may change, and what stays of them is what must: a file
+// another process holds, and links, which no Windows call removes under Wine.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,32 +30,33 @@ using testing_support::FileHolder;
 using testing_support::FolderExists;
 using testing_support::WriteFileBytes;
 
-// Makes the folders of a path of any length and writes the file (wide calls).
-bool WriteLongFile(const std::wstring& path, const std::string& bytes) {
-    std::wstring full = L"\\\\?\\" + path;
-    for (std::size_t at = full.find(L'\\', 7); at != std::wstring::npos;
-         at = full.find(L'\\', at + 1)) {
-        CreateDirectoryW(full.substr(0, at).c_str(), nullptr);
-    }
-    HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return written == bytes.size();
-}
-
-bool CopyModuleLong(const std::string& variant, const std::wstring& path) {
-    return WriteLongFile(path,
-                         testing_support::ReadFileBytes(module_fixtures::ModulePath(variant)));
-}
-
 std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
+std::size_t Count(const std::vector<std::wstring>& names, const std::wstring& name) {
+    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
+}
+
+// What the wide listing of a folder shows, "." and ".." left out.
+std::vector<std::wstring> WideNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+}
+
 std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
 std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
+std::string TooLongToLoad(const std::string& file) {
+    return file + "의 경로가 너무 길어 DllUnRegisterServer 생략";
+}
 
 class FilesScenario : public ::testing::Test {
 protected:
@@ -110,9 +111,9 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
     ASSERT_TRUE(PlaceModule("ok", ActiveXFolder(1) + "\\near.ocx"));
     const std::wstring longFolder = AnsiToWide(ActiveXFolder(1)) + L"\\" + std::wstring(120, L'l') +
                                     L"\\" + std::wstring(120, L'm');
-    ASSERT_TRUE(CopyModuleLong("ok", longFolder + L"\\far.ocx"));
+    ASSERT_TRUE(PlaceModuleWide("ok", longFolder + L"\\far.ocx"));
     ASSERT_TRUE(
-        WriteLongFile(longFolder + L"\\" + std::wstring(100, L'n') + L"\\farther.txt", "f"));
+        WriteFileWide(longFolder + L"\\" + std::wstring(100, L'n') + L"\\farther.txt", "f"));
     ASSERT_GT(longFolder.size() + 9, static_cast<std::size_t>(MAX_PATH));
 
     // A module another process holds open, beside one it does not.
@@ -143,21 +144,55 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
     EXPECT_FALSE(FileExists(ActiveXFolder(1) + "\\near.ocx"));
     EXPECT_TRUE(FileExists(held));
     EXPECT_FALSE(FileExists(ZelkFolder(2) + "\\free.dll"));
+    // Past MAX_PATH the wide calls reach: the module is deleted without loading.
+    EXPECT_EQ(Count(lines, TooLongToLoad("far.ocx")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, Unregistered("far.ocx")), 0u);
+    EXPECT_EQ(Count(lines, Deleted("far.ocx")), 1u);
+    EXPECT_EQ(Count(lines, Deleted("farther.txt")), 1u);
+    EXPECT_FALSE(ExistsWide(AnsiToWide(ActiveXFolder(1))));
 
-    // What stays: the held file with its folder, and whatever the ANSI calls
-    // could not reach below MAX_PATH.
-    std::vector<std::string> stays = {FileEntry(held), FileEntry(ZelkFolder(2)),
-                                      FileEntry(ActiveXFolder(1))};
+    // What stays: the held file with its folder.
+    std::vector<std::string> stays = {FileEntry(held), FileEntry(ZelkFolder(2))};
     EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
-    bool longStays = std::any_of(outcome.remnants.begin(), outcome.remnants.end(),
-                                 [](const Footprint::Remnant& remnant) {
-                                     return remnant.entry.find("far.ocx") != std::string::npos;
-                                 });
-    std::printf("[hostile] files beyond MAX_PATH %s; %d steps of %d expected\n",
-                longStays ? "stay" : "are removed", outcome.worker.steps.stepsDone,
-                outcome.stepsTotal);
+    EXPECT_EQ(outcome.worker.steps.stepsDone, outcome.stepsTotal)
+        << "the held file counts its step too";
     // Fifty deep, eight marked files, a marked folder, two past MAX_PATH, one held.
     Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size());
+}
+
+TEST_F(FilesScenario, ATreeFarPastMaxPathGoesWithItsModule) {
+    // Three levels of 200-character names (a name may have 255 bytes), a file at
+    // each, a module at the top and one at the bottom.
+    const int slot = 5;
+    std::wstring folder = AnsiToWide(ZelkFolder(slot));
+    ASSERT_TRUE(PlaceModule("ok", ZelkFolder(slot) + "\\top.dll"));
+    for (wchar_t letter : {L'a', L'b', L'c'}) {
+        folder += L"\\" + std::wstring(200, letter);
+        ASSERT_TRUE(WriteFileWide(folder + L"\\level.txt", "level"));
+    }
+    const std::wstring bottom = folder + L"\\bottom.dll";
+    ASSERT_TRUE(PlaceModuleWide("ok", bottom));
+    ASSERT_GT(bottom.size(), static_cast<std::size_t>(3 * MAX_PATH / 2));
+    ASSERT_TRUE(AddUninstallEntry(Clsid(slot), DisplayName(slot)));
+    AddBystanders({slot});
+
+    Outcome outcome = RemoveInProcess(Picks{{slot}, false});
+
+    ASSERT_TRUE(outcome.worker.ended);
+    const std::vector<std::string>& lines = outcome.worker.lines;
+    EXPECT_EQ(outcome.Lost(), "");
+    EXPECT_EQ(Count(lines, Unregistered("top.dll")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, TooLongToLoad("bottom.dll")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, Deleted("bottom.dll")), 1u);
+    EXPECT_EQ(Count(lines, Deleted("level.txt")), 3u);
+    EXPECT_EQ(Count(lines, "완료"), 1u) << "every file counted is reached";
+    // The module past MAX_PATH was never loaded: its own witness line is missing.
+    for (const std::string& line : removal_tests::WitnessLines(witness_)) {
+        EXPECT_EQ(line.find("bottom.dll"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(ExistsWide(AnsiToWide(ZelkFolder(slot))));
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+    Tally("files: a tree far past MAX_PATH", 5, 0, outcome.violations.size());
 }
 
 TEST_F(FilesScenario, LinksOutOfTheComponentAndInCycles) {
@@ -220,28 +255,64 @@ TEST_F(FilesScenario, NamesInAndOutsideTheCodePage) {
     ASSERT_TRUE(WriteFileBytes(folder + "\\한글 폴더\\자료 파일.txt", "k"));
     // Names that code page 949 cannot spell (made with the wide calls), one of
     // them beside a file named as its ANSI form would be if a best fit applied.
+    // The log shows each with a "?" for every UTF-16 unit 949 has no character
+    // for (the emoji is two).
+    struct Unspellable {
+        const wchar_t* name;
+        const char* shown;  // the file's name in its log line
+    };
+    const Unspellable unspellable[] = {{L"caf\u00e9.dll", "caf?.dll"},
+                                       {L"\u0e01\u0e32\u0e23.txt", "???.txt"},
+                                       {L"emoji \U0001F600.txt", "emoji ??.txt"},
+                                       {L"\u0100\u0101\\inner.txt", "inner.txt"}};
     const std::wstring wideFolder = AnsiToWide(folder);
-    const wchar_t* unspellable[] = {L"caf\u00e9.dll", L"\u0e01\u0e32\u0e23.txt",
-                                    L"emoji \U0001F600.txt", L"\u0100\u0101\\inner.txt"};
-    for (const wchar_t* name : unspellable) {
-        ASSERT_TRUE(WriteLongFile(wideFolder + L"\\" + name, "u"));
+    for (const Unspellable& file : unspellable) {
+        ASSERT_TRUE(WriteFileWide(wideFolder + L"\\" + file.name, "u"));
     }
     ASSERT_TRUE(WriteFileBytes(folder + "\\cafe.dll", "plain"));
-    // Bytes that are not valid code page 949, given to the ANSI calls as names:
-    // Wine refuses to make such files.
-    const std::string invalid[] = {"\x80\x80.txt", "\xFF\xFE.txt", "lead\xB0.txt",
-                                   "trail\xB0\x20x.txt"};
-    int made = 0;
-    for (const std::string& name : invalid) {
-        if (WriteFileBytes(folder + "\\" + name, "i")) ++made;
+    // Bytes that are not valid code page 949, given to the ANSI calls as names.
+    // Wine widens a byte it cannot read to "?", which no name may hold, and
+    // refuses the name; 0x80 alone it reads as U+0080, and that file is made.
+    struct Invalid {
+        std::string name;
+        bool made;
+    };
+    const Invalid invalid[] = {{"\x80\x80.txt", true},
+                               {"\xFF\xFE.txt", false},
+                               {"lead\xB0.txt", false},
+                               {"trail\xB0\x20x.txt", false}};
+    for (const Invalid& file : invalid) {
+        EXPECT_EQ(WriteFileBytes(folder + "\\" + file.name, "i"), file.made) << file.name;
     }
     // Files with such names, made on the Unix side as a copy from another system
     // makes them: code page 949 bytes, which are not UTF-8, and bytes that are
-    // neither.
-    const std::string raw[] = {"\xB0\xA1.dll", "\xC7\xD1\xB1\xDB.txt", "\xFF\xFE.txt", "\x80.txt",
-                               "cut\xC3.txt"};
-    for (const std::string& name : raw) {
-        ASSERT_TRUE(module_fixtures::MakeFileWithUnixName(folder, name)) << name;
+    // neither. Wine reads a Unix name as UTF-8 and lists each byte that is not
+    // as U+FFFD, so two different names can list alike; a file is found again
+    // by its listed name, as Wine compares the listed names when the bytes of a
+    // name match none.
+    struct Raw {
+        std::string name;
+        std::wstring listed;
+        const char* shown;
+    };
+    const Raw raw[] = {
+        {"\xB0\xA1.dll", L"\uFFFD\uFFFD.dll", "??.dll"},
+        // Its middle two bytes happen to be UTF-8 for U+0471.
+        {"\xC7\xD1\xB1\xDB.txt", L"\uFFFD\u0471\uFFFD.txt", "???.txt"},
+        {"\xFF\xFE.txt", L"\uFFFD\uFFFD.txt", "??.txt"},
+        {"\xFE\xFF.txt", L"\uFFFD\uFFFD.txt", "??.txt"},
+        {"\x80.txt", L"\uFFFD.txt", "?.txt"},
+        {"cut\xC3.txt", L"cut\uFFFD.txt", "cut?.txt"},
+    };
+    for (const Raw& file : raw) {
+        ASSERT_TRUE(module_fixtures::MakeFileWithUnixName(folder, file.name)) << file.name;
+    }
+    std::vector<std::wstring> listed = WideNames(wideFolder);
+    for (const Raw& file : raw) {
+        auto alike = [&](const Raw& other) { return other.listed == file.listed; };
+        EXPECT_EQ(Count(listed, file.listed),
+                  static_cast<std::size_t>(std::count_if(std::begin(raw), std::end(raw), alike)))
+            << WideToUtf8(file.listed);
     }
     ASSERT_TRUE(AddUninstallEntry(Clsid(9), DisplayName(9)));
     AddBystanders({9});
@@ -250,19 +321,26 @@ TEST_F(FilesScenario, NamesInAndOutsideTheCodePage) {
 
     ASSERT_TRUE(outcome.worker.ended);
     EXPECT_EQ(outcome.Lost(), "");
-    EXPECT_EQ(Count(outcome.worker.lines, Unregistered("설정.dll")), 1u);
-    EXPECT_EQ(Count(outcome.worker.lines, Deleted("자료 파일.txt")), 1u);
-    EXPECT_EQ(Count(outcome.worker.lines, Deleted("cafe.dll")), 1u);
-    // What the ANSI calls cannot name stays, with the folders that hold it.
-    std::vector<std::string> stays = {FileEntry(folder)};
-    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
-    std::printf(
-        "[hostile] %zu entries of the component's folder stay; %d of %zu invalid "
-        "names made by the ANSI calls\n",
-        outcome.remnants.size(), made, std::size(invalid));
-    for (const Footprint::Remnant& remnant : outcome.remnants) {
-        std::printf("[hostile]   stays: %s\n", remnant.entry.c_str());
+    const std::vector<std::string>& lines = outcome.worker.lines;
+    EXPECT_EQ(Count(lines, Unregistered("설정.dll")), 1u);
+    // Every file has its line, under the name the log can show.
+    std::vector<std::string> shown = {"설정.dll", "자료 파일.txt", "cafe.dll"};
+    for (const Unspellable& file : unspellable) shown.emplace_back(file.shown);
+    for (const Invalid& file : invalid) {
+        if (file.made) shown.push_back(file.name);
     }
+    for (const Raw& file : raw) shown.emplace_back(file.shown);
+    for (const std::string& name : shown) {
+        auto same = [&](const std::string& other) { return other == name; };
+        EXPECT_EQ(Count(lines, Deleted(name)),
+                  static_cast<std::size_t>(std::count_if(shown.begin(), shown.end(), same)))
+            << name << "\n"
+            << Join(lines);
+    }
+    EXPECT_EQ(Count(lines, "완료"), 1u) << "every file counted is reached";
+    // The wide calls reach every name: nothing of the component stays.
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+    EXPECT_FALSE(ExistsWide(wideFolder));
     Tally("files: names in and outside code page 949",
           4 + static_cast<int>(std::size(unspellable) + std::size(invalid) + std::size(raw)), 0,
           outcome.violations.size());

@@ -77,6 +77,37 @@ bool PlaceModule(const std::string& variant, const std::string& path) {
     return CopyFileA(module_fixtures::ModulePath(variant).c_str(), path.c_str(), FALSE) != FALSE;
 }
 
+bool MakeFoldersWide(const std::wstring& path) {
+    std::wstring full = L"\\\\?\\" + path;
+    for (std::size_t at = full.find(L'\\', 7); at != std::wstring::npos;
+         at = full.find(L'\\', at + 1)) {
+        CreateDirectoryW(full.substr(0, at).c_str(), nullptr);
+    }
+    CreateDirectoryW(full.c_str(), nullptr);
+    return ExistsWide(path);
+}
+
+bool WriteFileWide(const std::wstring& path, const std::string& bytes) {
+    std::size_t cut = path.find_last_of(L'\\');
+    if (cut == std::wstring::npos || !MakeFoldersWide(path.substr(0, cut))) return false;
+    HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return written == bytes.size();
+}
+
+bool PlaceModuleWide(const std::string& variant, const std::wstring& path) {
+    return WriteFileWide(path,
+                         testing_support::ReadFileBytes(module_fixtures::ModulePath(variant)));
+}
+
+bool ExistsWide(const std::wstring& path) {
+    return GetFileAttributesW((L"\\\\?\\" + path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool SetRawValue(HKEY root, const std::string& key, const std::string& name, DWORD type,
                  const std::string& bytes, REGSAM view) {
     HKEY opened = nullptr;

@@ -18,6 +18,15 @@ std::string ActiveXFolder(int slot);  // <ActiveX module folder>\<clsid>
 // A copy of a module fixture variant ("ok", "fail", ...) at path.
 bool PlaceModule(const std::string& variant, const std::string& path);
 
+// The same with the wide calls, for full paths of any length and names that no
+// code page 949 text spells (the won sign, accented letters, emoji), making
+// the folders on the way.
+bool MakeFoldersWide(const std::wstring& path);
+bool WriteFileWide(const std::wstring& path, const std::string& bytes);
+bool PlaceModuleWide(const std::string& variant, const std::wstring& path);
+// Whether a folder or file is there, asked of its name (any length).
+bool ExistsWide(const std::wstring& path);
+
 // What the fixture modules' DllRegisterServer writes, written directly (as fast
 // as a test that prepares a machine a hundred times needs): the class's
 // InprocServer32 default value and ThreadingModel (32-bit view) and the module's
