@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "components/catalogue.h"
 #include "components/process_flags.h"
@@ -105,6 +106,19 @@ protected:
         std::vector<std::string> calls;
         for (const std::string& call : run.Tagged("call")) {
             calls.push_back(call.substr(call.find(' ') + 1));
+        }
+        // Each kind of call this machine's removal makes is counted. Were the
+        // removal to move to other functions, the hooks on the old ones would
+        // still install (the test harness imports them too), and the stops at
+        // the new calls would be gone without a word.
+        for (const char* function : {"DeleteFileW ", "RemoveDirectoryW ", "FreeLibrary ",
+                                     "RegDeleteValueA ", "RegCreateKeyExA ", "SHDeleteKeyA "}) {
+            EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                    [&](const std::string& call) {
+                                        return call.compare(0, std::strlen(function), function) ==
+                                               0;
+                                    }))
+                << "no call to " << function << "was counted";
         }
         return calls;
     }
