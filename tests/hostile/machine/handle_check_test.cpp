@@ -38,28 +38,31 @@ const Picks kPicks{{7, 2}, false};
 
 std::string SetupModule() { return ZelkFolder(7) + "\\setup.dll"; }
 
-// Every file the removal of the picked components would take away.
-std::vector<std::string> PickedFiles() {
+struct PickedFile {
+    std::string path;
+    bool module;  // a copy of the fixture module, which unregisters itself
+};
+
+// Every file of the picked components, which their removal takes away.
+std::vector<PickedFile> PickedFiles() {
     const std::string swapped = ZelkFolder(7) + "\\" + kSwapped;
-    return {SetupModule(),
-            ZelkFolder(7) + "\\data\\readme.txt",
-            swapped + "\\notes.txt",
-            swapped + "\\inner.dll",
-            swapped + "\\deeper\\more.txt",
-            ZelkFolder(2) + "\\upload.ocx",
-            ActiveXFolder(2) + "\\upload.ax",
-            ActiveXFolder(2) + "\\res\\strings.txt"};
+    return {{SetupModule(), true},
+            {ZelkFolder(7) + "\\data\\readme.txt", false},
+            {swapped + "\\notes.txt", false},
+            {swapped + "\\inner.dll", true},
+            {swapped + "\\deeper\\more.txt", false},
+            {ZelkFolder(2) + "\\upload.ocx", true},
+            {ActiveXFolder(2) + "\\upload.ax", true},
+            {ActiveXFolder(2) + "\\res\\strings.txt", false}};
 }
 
 // Entry 7 in the Zelk folder, registered by its module there; entry 2 in both
 // module folders; beside them entry 1, installed and not picked, and the
 // bystanders.
 void PrepareMachine() {
-    for (const std::string& file : PickedFiles()) {
-        bool module = file.size() > 4 && (file.compare(file.size() - 4, 4, ".dll") == 0 ||
-                                          file.compare(file.size() - 4, 4, ".ocx") == 0 ||
-                                          file.compare(file.size() - 3, 3, ".ax") == 0);
-        ASSERT_TRUE(module ? PlaceModule("ok", file) : WriteFileBytes(file, file)) << file;
+    for (const PickedFile& file : PickedFiles()) {
+        ASSERT_TRUE(file.module ? PlaceModule("ok", file.path) : WriteFileBytes(file.path, "data"))
+            << file.path;
     }
     ASSERT_TRUE(RegisterDirectly(SetupModule(), Clsid(7)));
     const std::string cert = ZelkFolder(1) + "\\cert.dll";
@@ -204,23 +207,25 @@ TEST_F(HandleCheck, AFolderThatIsALinkOnItsHandleIsNeitherWalkedNorRemoved) {
             }
         }
         EXPECT_EQ(Join(touching), "");
-        // Every other file of the picked components went, by a call of its own.
-        std::vector<std::string> calls = run.Tagged("call");
-        for (const std::string& file : PickedFiles()) {
+        // Every other file of the picked components went, by a call of its own,
+        // each module once it unregistered itself.
+        std::vector<std::string> calls;  // without their numbers, folded
+        for (const std::string& call : run.Tagged("call")) {
+            calls.push_back(Folded(call.substr(call.find(' ') + 1)));
+        }
+        for (const PickedFile& picked : PickedFiles()) {
+            const std::string& file = picked.path;
             if (AnyAtOrBelow(file, link.linked)) {
                 EXPECT_TRUE(FileExists(file)) << file;
                 continue;
             }
-            std::string deletion = Folded("DeleteFileW \\\\?\\" + file);
-            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [&](const std::string& call) {
-                                        std::string text = Folded(call);
-                                        return text.compare(text.find(' ') + 1, std::string::npos,
-                                                            deletion) == 0;
-                                    }),
-                      1)
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), Folded("DeleteFileW " + file)), 1)
                 << file;
             EXPECT_FALSE(FileExists(file)) << file;
+            if (picked.module) {
+                EXPECT_EQ(std::count(calls.begin(), calls.end(), Folded("FreeLibrary " + file)), 1)
+                    << file << " unregistered itself";
+            }
         }
         // A registered module behind the link is left alone, and the log says why.
         std::vector<std::string> lines = run.Tagged("line");
