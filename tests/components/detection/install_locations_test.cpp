@@ -111,7 +111,9 @@ TEST_F(ProgramFiles, AMakerFolderIsHeldOnlyWhenNoPartFromHoxaDownIsALink) {
         win::HeldFolderChain saved = HoldMakerFolder(MakerFolder::kActiveXSaved);
         EXPECT_EQ(static_cast<bool>(zelk), c.zelkModulesHeld);
         EXPECT_EQ(static_cast<bool>(saved), c.activexSavedHeld);
-        if (zelk) EXPECT_EQ(zelk.Path(), GetZelkModulesFolder());
+        if (zelk) {
+            EXPECT_EQ(zelk.Path(), GetZelkModulesFolder());
+        }
         EXPECT_EQ(zelk.RefusedAsLink(), !c.zelkModulesHeld);
         for (const std::string& link : links_) module_fixtures::RemoveSymbolicLink(link);
         links_.clear();
