@@ -22,7 +22,6 @@ namespace {
 constexpr char kClassesPrefix[] = "CLSID\\";
 constexpr char kServerSuffix[] = "\\InprocServer32";
 constexpr char kUninstallFolder[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr char kSavedValuesKey[] = "Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX\\saved";
 constexpr char kExpireCheckSuffix[] = "_expirecheck";
 
 constexpr std::array<const char*, 8> kUninstallValues = {
@@ -62,6 +61,15 @@ void DeleteSavedFile(MakerFolder folder, const std::string& displayName) {
 
 }  // namespace
 
+const char kSavedValuesKey[] = "Software\\AppDataLow\\Software\\Hoxa\\HoxaActiveX\\saved";
+
+std::string UninstallEntryKey(const std::string& clsid) { return kUninstallFolder + clsid; }
+
+std::array<std::string, 2> SavedValueNames(const std::string& displayName) {
+    std::string name = SavedName(displayName);
+    return {name, name + kExpireCheckSuffix};
+}
+
 std::string SavedName(const std::string& displayName) {
     // A code page 949 trail byte is never 0x20, so spaces can be replaced byte by byte.
     std::string name = displayName;
@@ -88,7 +96,7 @@ std::string DeleteClsidKey(const std::string& clsid) {
 
 void DeleteUninstallEntry(const std::string& clsid) {
     if (clsid.empty()) return;
-    std::string entryKey = kUninstallFolder + clsid;
+    std::string entryKey = UninstallEntryKey(clsid);
     if (win::RegKey entry =
             win::OpenRegKey(HKEY_LOCAL_MACHINE, entryKey.c_str(), MAXIMUM_ALLOWED)) {
         for (const char* value : kUninstallValues) RegDeleteValueA(entry.Get(), value);
@@ -114,12 +122,10 @@ void DeleteActiveXSavedFile(const std::string& displayName) {
 
 void DeleteSavedValues(const std::string& displayName) {
     if (!IsVistaOrLater()) return;
-    std::string name = SavedName(displayName);
     RegistryKey saved;
     saved.SetRoot(HKEY_CURRENT_USER);
     if (!saved.SetKey(kSavedValuesKey, true)) return;
-    saved.DeleteValue(name);
-    saved.DeleteValue(name + kExpireCheckSuffix);
+    for (const std::string& name : SavedValueNames(displayName)) saved.DeleteValue(name);
 }
 
 void CleanSavedSettings() {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 namespace components {
@@ -45,5 +46,12 @@ bool DeleteFileIfNamed(const std::wstring& path);
 // The name a component's settings are saved under: its display name with every
 // space replaced by an underscore.
 std::string SavedName(const std::string& displayName);
+
+// Where the cleanup looks: the component's entry in the list of installed
+// programs (below HKEY_LOCAL_MACHINE), the user's key of saved values (below
+// HKEY_CURRENT_USER) and the names of the component's two values there.
+std::string UninstallEntryKey(const std::string& clsid);
+extern const char kSavedValuesKey[];
+std::array<std::string, 2> SavedValueNames(const std::string& displayName);
 
 }  // namespace components

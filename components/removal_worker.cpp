@@ -131,7 +131,22 @@ void DeleteFolderTree(const std::wstring& folder) {
 }
 
 void Removal::LogLine(const std::string& text) {
-    SendMessageA(view_.logList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    LRESULT line =
+        SendMessageA(view_.logList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    // The newest line in view: the list box keeps its last page full, so the
+    // line lands at the bottom once the log is longer than the list.
+    if (line >= 0) SendMessageA(view_.logList, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
+}
+
+RemovalOutcome Removal::ReportOutcomes() {
+    RemovalOutcome outcome;
+    for (const ComponentRecord& component : TheCatalogue()) {
+        if (component.selected == 0) continue;
+        ComponentRemains remains = FindRemains(component, companionFiles_);
+        LogLine(OutcomeLine(component, remains));
+        outcome.components.push_back(remains);
+    }
+    return outcome;
 }
 
 void Removal::CountStep() {
@@ -177,6 +192,7 @@ void Removal::ClearCompanionClasses(const std::string& clsid) {
     for (const char* companion : kCompanionClsids) {
         std::string modulePath = DeleteClsidKey(companion);
         if (modulePath.empty()) continue;
+        companionFiles_.push_back(modulePath);
         std::optional<std::wstring> path = win::WidenText(modulePath);
         if (path && win::IsFullPath(*path)) DeleteNamedFile(*path);
     }
@@ -259,6 +275,8 @@ unsigned __stdcall RemovalWorker(void* argument) {
     Removal removal(*view);
     removal.RemoveSelectedComponents();
     if (selectAllChecked != 0) CleanSavedSettings();
+    RemovalOutcome outcome = removal.ReportOutcomes();
+    if (view->outcome != nullptr) *view->outcome = outcome;
     // Last of all, after the worker's last message to the page's thread: the page
     // joins the thread once it sees the flag and must not wait on a message.
     removalFinished.store(1, std::memory_order_release);

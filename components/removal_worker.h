@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "components/component_remains.h"
 #include "components/install_locations.h"
 #include "win/held_folder.h"
 #include "win/unique_handle.h"
@@ -37,10 +39,15 @@ struct RemovalPageView {
     HWND redrawWindow = nullptr;  // repainted after every step
     StepCounters* steps = nullptr;
     NextButtonSwitch* frame = nullptr;
+    // Where the worker leaves what the run came to, once it has checked every
+    // picked component; none: the outcome is only logged.
+    RemovalOutcome* outcome = nullptr;
 };
 
 // The thread routine: removes the picked components, then, when the select-all
-// box was ticked, all saved settings, and sets removalFinished as its last act.
+// box was ticked, all saved settings, then checks what is left of each picked
+// component (one outcome line each, after every other line), and sets
+// removalFinished as its last act.
 // The argument is a RemovalPageView that outlives the thread. Exit code 1.
 unsigned __stdcall RemovalWorker(void* view);
 
@@ -66,6 +73,11 @@ public:
     // no link.
     void RemoveModuleFile(const std::string& modulePath);
 
+    // Checks what is left of each picked component, in catalogue order, and
+    // logs one line for each (FindRemains, OutcomeLine).
+    RemovalOutcome ReportOutcomes();
+
+    // Appends a line to the log and scrolls the log to show it.
     void LogLine(const std::string& text);
     void CountStep();
 
@@ -79,6 +91,9 @@ private:
     void DeleteNamedFile(const std::wstring& path);
 
     RemovalPageView view_;
+    // The module files of entry 7's companion classes, as their registrations
+    // named them before the classes were deleted.
+    std::vector<std::string> companionFiles_;
 };
 
 // Deletes what is left of a folder tree, read-only files included, and the

@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
         bench::MeasurePair(removal(&page, page.LogList(), page.ProgressBar(), page.LogList()),
                            deleteLoop, options),
         2.0);
-    // 10 component lines, one deleted line a file, one "done" line.
+    // 10 component lines, one deleted line a file, one "done" line, and each
+    // component's outcome line.
     if (steps.stepsDone != kFiles || steps.allStepsDone != 1 || FilesLeft(files) != 0 ||
-        page.LogLines() != kComponents + kFiles + 1) {
+        page.LogLines() != 2 * kComponents + kFiles + 1) {
         report.Note("CHECK FAILED: the removal did not remove and log every file");
     }
 

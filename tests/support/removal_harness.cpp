@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "components/catalogue.h"
@@ -167,7 +168,7 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     components::StepCounters steps;
     steps.stepsTotal = stepsTotal;
     components::RemovalPageView view{page.LogList(), page.ProgressBar(), page.LogList(), &steps,
-                                     &frame};
+                                     &frame,         &run.outcome};
     components::removalFinished = 0;
     win::UniqueHandle thread = components::StartRemovalWorker(&view);
     if (!thread) return run;
@@ -193,6 +194,16 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     }
     GetExitCodeThread(thread.Get(), &run.exitCode);
     run.lines = page.LogLines();
+    std::size_t outcomes = std::min(run.outcome.components.size(), run.lines.size());
+    run.outcomeLines.assign(run.lines.end() - static_cast<std::ptrdiff_t>(outcomes),
+                            run.lines.end());
+    run.lines.resize(run.lines.size() - outcomes);
+    run.topIndex = static_cast<int>(SendMessageA(page.LogList(), LB_GETTOPINDEX, 0, 0));
+    RECT client{};
+    GetClientRect(page.LogList(), &client);
+    LRESULT itemHeight = SendMessageA(page.LogList(), LB_GETITEMHEIGHT, 0, 0);
+    if (itemHeight > 0)
+        run.linesInView = static_cast<int>((client.bottom - client.top) / itemHeight);
     run.progressPosition = page.ProgressPosition();
     run.steps = steps;
     run.nextCalls = frame.calls;

@@ -47,7 +47,14 @@ struct WorkerRun {
     bool started = false;
     bool ended = false;
     DWORD exitCode = 0;
+    // The log: the removal's own lines, then one outcome line for each picked
+    // component (as many as the outcome names), kept apart.
     std::vector<std::string> lines;
+    std::vector<std::string> outcomeLines;
+    components::RemovalOutcome outcome;
+    // The log list's first line in view, and how many lines it shows.
+    int topIndex = -1;
+    int linesInView = 0;
     int progressPosition = -1;
     components::StepCounters steps;
     std::vector<bool> nextCalls;

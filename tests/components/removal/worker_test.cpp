@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "components/catalogue.h"
 #include "components/cleanup.h"
@@ -35,6 +36,11 @@ std::string Start(int slot) { return Slot(slot).displayName + "를 삭제 중입
 std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
 std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
 const std::string kDone = "완료";
+// The outcome lines that follow the removal's own.
+std::string Gone(int slot) { return Slot(slot).displayName + "의 제거 완료"; }
+std::string Stayed(int slot, const std::string& what) {
+    return Slot(slot).displayName + "의 남은 항목: " + what;
+}
 
 std::string ZelkFolder(int slot) { return ZelkModules() + "\\" + Slot(slot).clsid; }
 std::string ActiveXFolder(int slot) { return ActiveXModules() + "\\" + Slot(slot).clsid; }
@@ -104,6 +110,8 @@ TEST_F(Worker, OneRegisteredModuleInItsZelkFolder) {
     ExpectFinishedRun(run);
     EXPECT_EQ(run.lines, (Lines{Start(2), Unregistered("upload.ocx"), Deleted("upload.ocx"), kDone,
                                 Start(2)}));
+    EXPECT_EQ(run.outcomeLines, Lines{Gone(2)});
+    EXPECT_TRUE(run.outcome.AllGone());
     EXPECT_EQ(run.steps.stepsDone, 1);
     EXPECT_EQ(run.steps.allStepsDone, 1);
     EXPECT_EQ(run.progressPosition, 1);
@@ -316,6 +324,7 @@ TEST_F(Worker, EntrySevenTakesItsCompanionClassesAlong) {
 
     ExpectFinishedRun(run);
     EXPECT_EQ(run.lines, (Lines{Start(7), Unregistered("setup.dll"), Deleted("setup.dll"), kDone}));
+    EXPECT_EQ(run.outcomeLines, Lines{Gone(7)});
     EXPECT_EQ(WitnessLines(witness_), Lines{main}) << "companions are not unregistered";
     for (const char* companion : components::kCompanionClsids) {
         EXPECT_FALSE(RegKeyExists(std::string("HKCR\\CLSID\\") + companion)) << companion;
@@ -342,6 +351,9 @@ TEST_F(Worker, ModulePathsThatAreNotFullAreNeitherLoadedNorDeleted) {
     SetCurrentDirectoryA(previous);
     ExpectFinishedRun(run);
     EXPECT_EQ(run.lines, Lines{Start(7)});
+    // What the removal refused to touch is what stayed.
+    EXPECT_EQ(run.outcomeLines, Lines{Stayed(7, "모듈 파일, 동반 모듈 파일")});
+    EXPECT_FALSE(run.outcome.AllGone());
     EXPECT_EQ(run.steps.stepsDone, 0);
     EXPECT_TRUE(WitnessLines(witness_).empty());
     EXPECT_TRUE(FileExists(folder + "\\relative.dll"));
@@ -371,10 +383,78 @@ TEST_F(Worker, AFileInUseStaysWithItsFolderAndTheRemovalGoesOn) {
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("later.dll")), 1);
     EXPECT_EQ(run.lines.back(), kDone) << "the file in use counts its step all the same";
     EXPECT_EQ(run.steps.allStepsDone, 1);
+    EXPECT_EQ(run.outcomeLines, (Lines{Stayed(11, "Zelk 모듈 폴더"), Gone(12)}));
+    ASSERT_EQ(run.outcome.components.size(), 2u);
+    EXPECT_FALSE(run.outcome.components[0].Gone());
+    EXPECT_TRUE(run.outcome.components[1].Gone());
     EXPECT_TRUE(FileExists(held));
     EXPECT_TRUE(FolderExists(ZelkFolder(11)));
     EXPECT_FALSE(FileExists(ZelkFolder(11) + "\\free.dll"));
     EXPECT_FALSE(FolderExists(ActiveXFolder(12)));
+}
+
+// Each kind of thing a component leaves, left behind on purpose, is named in
+// its outcome line; a component whose every part went is gone.
+TEST_F(Worker, TheOutcomeLineNamesWhatStayed) {
+    const struct {
+        const char* name;
+        std::function<void()> leave;  // what the removal will not take
+        std::string stayed;           // empty: gone
+    } cases[] = {
+        {"nothing left", [] {}, ""},
+        {"a link inside its folder",
+         [] {
+             ASSERT_TRUE(testing_support::MakeFolders(HoxaRoot() + "\\elsewhere"));
+             ASSERT_TRUE(module_fixtures::MakeSymbolicLink(HoxaRoot() + "\\elsewhere",
+                                                           ZelkFolder(4) + "\\linked"));
+         },
+         "Zelk 모듈 폴더"},
+        {"its saved folder a link",
+         [] {
+             const std::string target = HoxaRoot() + "\\saved elsewhere";
+             const std::string saved = components::SavedName(Slot(4).displayName);
+             ASSERT_TRUE(WriteFileBytes(target + "\\" + saved, "settings"));
+             module_fixtures::RemoveTreeFromUnixSide(ZelkSaved());
+             ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, ZelkSaved()));
+         },
+         "저장 파일"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetComponentState();
+        RemoveTestState();
+        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ZelkFolder(4) + "\\own.dll"));
+        ASSERT_TRUE(WriteFileBytes(ZelkSaved() + "\\" + components::SavedName(Slot(4).displayName),
+                                   "settings"));
+        c.leave();
+        Pick(4, 1, 0);
+
+        WorkerRun run = RunWorker(1);
+
+        ExpectFinishedRun(run);
+        EXPECT_EQ(run.outcomeLines, Lines{c.stayed.empty() ? Gone(4) : Stayed(4, c.stayed)});
+        EXPECT_EQ(run.outcome.AllGone(), c.stayed.empty());
+        module_fixtures::RemoveSymbolicLink(ZelkFolder(4) + "\\linked");
+        module_fixtures::RemoveSymbolicLink(ZelkSaved());
+    }
+}
+
+// A log longer than the list shows keeps its newest line in view.
+TEST_F(Worker, TheLogShowsItsNewestLine) {
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(WriteFileBytes(ZelkFolder(5) + "\\data" + std::to_string(i) + ".txt", "d"));
+    }
+    Pick(5, 60, 0);
+
+    WorkerRun run = RunWorker(60);
+
+    ExpectFinishedRun(run);
+    const int lines = static_cast<int>(run.lines.size() + run.outcomeLines.size());
+    ASSERT_GT(run.linesInView, 0);
+    ASSERT_GT(lines, run.linesInView) << "the log must be longer than the list";
+    EXPECT_GT(run.topIndex, 0);
+    EXPECT_GE(run.topIndex + run.linesInView, lines) << "the last line is below the list's view";
+    EXPECT_LT(run.topIndex, lines);
 }
 
 TEST_F(Worker, SelectAllCleansTheSavedSettingsAfterTheRemoval) {

@@ -22,6 +22,7 @@ namespace {
 
 using e2e::DeletedLine;
 using e2e::DemoComponent;
+using e2e::GoneLine;
 using e2e::kDoneLine;
 using e2e::Page;
 using e2e::StartLine;
@@ -198,7 +199,7 @@ TEST_F(RemovalRun, PickedByHandAreRemovedAndNothingElse) {
     EXPECT_FALSE(e2e::BoxChecked(wizard_.Control(Page::kSelection, IDC_SELECT_ALL)));
     desktop::Screenshot(wizard_.Frame(), "selection_page");
 
-    RunRemovalToFinish(15, "removal_page_after");
+    RunRemovalToFinish(18, "removal_page_after");
     desktop::Screenshot(wizard_.Frame(), "finish_page");
 
     const Component& keyboard = DemoComponent(0);
@@ -222,6 +223,10 @@ TEST_F(RemovalRun, PickedByHandAreRemovedAndNothingElse) {
         UnregisteredLine(playerModule),
         kDoneLine,
         DeletedLine(playerModule),
+        // Each picked component checked afterwards, in the catalogue's order.
+        GoneLine(keyboard),
+        GoneLine(certificate),
+        GoneLine(player),
     };
     std::vector<std::string> log = e2e::LogLines(wizard_);
     EXPECT_EQ(log, expected) << e2e::SideBySide(expected, log);
@@ -244,7 +249,7 @@ TEST_F(RemovalRun, SelectAllRemovesEverythingAndTheSharedSettings) {
     })) << "select-all checks every entry";
     EXPECT_TRUE(e2e::ButtonEnabled(wizard_, IDC_NEXT));
 
-    RunRemovalToFinish(32, "removal_page_after_select_all");
+    RunRemovalToFinish(38, "removal_page_after_select_all");
 
     const Component& toolbar = DemoComponent(12);
     const Component& download = DemoComponent(3);
@@ -288,6 +293,12 @@ TEST_F(RemovalRun, SelectAllRemovesEverythingAndTheSharedSettings) {
         DeletedLine(playerModule),
         StartLine(toolbar),
         StartLine(update),
+        GoneLine(keyboard),
+        GoneLine(certificate),
+        GoneLine(download),
+        GoneLine(player),
+        GoneLine(toolbar),
+        GoneLine(update),
     };
     std::vector<std::string> log = e2e::LogLines(wizard_);
     EXPECT_EQ(log, expected) << e2e::SideBySide(expected, log);
@@ -306,11 +317,13 @@ TEST_F(RemovalRun, SelectAllThenOneUncheckedKeepsTheSharedSettings) {
     EXPECT_TRUE(desktop::WaitFor([&] { return !e2e::BoxChecked(selectAll); }))
         << "one entry unchecked unticks select-all";
 
-    RunRemovalToFinish(29, "removal_page_after_one_kept");
+    RunRemovalToFinish(34, "removal_page_after_one_kept");
     std::vector<std::string> log = e2e::LogLines(wizard_);
     EXPECT_EQ(std::count(log.begin(), log.end(), StartLine(DemoComponent(12))), 0);
     EXPECT_EQ(e2e::ProgressUpperBound(wizard_), 12);
-    EXPECT_EQ(log.size(), 29u) << e2e::SideBySide({}, log);
+    EXPECT_EQ(log.size(), 34u) << e2e::SideBySide({}, log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), GoneLine(DemoComponent(12))), 0)
+        << "the component kept has no outcome line";
 
     FinishAndExit();
     ExpectOnlyPickedGone({0, 3, 17, 1, 8}, false);

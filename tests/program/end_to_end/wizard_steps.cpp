@@ -139,6 +139,10 @@ std::string UnregisteredLine(const std::string& file) {
 
 std::string DeletedLine(const std::string& file) { return file + "의 삭제 성공"; }
 
+std::string GoneLine(const installed_set::Component& component) {
+    return installed_set::DisplayName(component) + "의 제거 완료";
+}
+
 const installed_set::Component& DemoComponent(int slot) {
     for (const installed_set::Component& component : installed_set::DemoSet()) {
         if (component.slot == slot) return component;

@@ -50,6 +50,8 @@ int ProgressUpperBound(const WizardProcess& wizard);
 std::string StartLine(const installed_set::Component& component);
 std::string UnregisteredLine(const std::string& file);
 std::string DeletedLine(const std::string& file);
+// The line that ends the log for each picked component whose every part went.
+std::string GoneLine(const installed_set::Component& component);
 inline constexpr char kDoneLine[] = "완료";
 
 // The demo set's component in a slot.

@@ -1,0 +1,143 @@
+#include "components/component_remains.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "components/class_registration.h"
+#include "components/cleanup.h"
+#include "components/install_locations.h"
+#include "components/windows_version.h"
+#include "win/code_page_text.h"
+#include "win/file_paths.h"
+#include "win/held_folder.h"
+#include "win/registry.h"
+
+namespace components {
+
+namespace {
+
+constexpr char kGoneLine[] = "의 제거 완료";
+constexpr char kStayedLine[] = "의 남은 항목: ";
+constexpr char kSeparator[] = ", ";
+
+bool Exists(const std::wstring& path) {
+    return !path.empty() && win::AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool KeyExists(HKEY root, const std::string& path) {
+    return static_cast<bool>(win::OpenRegKey(root, path.c_str(), KEY_QUERY_VALUE));
+}
+
+bool ValueExists(HKEY root, const char* key, const std::string& name) {
+    win::RegKey open = win::OpenRegKey(root, key, KEY_QUERY_VALUE);
+    return open && RegQueryValueExA(open.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+                       ERROR_SUCCESS;
+}
+
+// A path of a file the removal was to take: left when it is still there, and
+// when it is one the removal refuses to act on.
+bool FileLeft(const std::string& path) {
+    std::optional<std::wstring> wide = win::WidenText(path);
+    if (!wide || !win::IsFullPath(*wide)) return true;
+    return Exists(*wide);
+}
+
+std::wstring ComponentFolder(MakerFolder modules, const std::string& clsid) {
+    std::wstring folder = MakerFolderPath(modules);
+    std::optional<std::wstring> name = win::WidenText(clsid);
+    if (folder.empty() || !name) return std::wstring();
+    return win::JoinPath(folder, *name);
+}
+
+std::wstring SavedFile(MakerFolder saved, const std::string& displayName) {
+    std::wstring folder = MakerFolderPath(saved);
+    std::optional<std::wstring> name = win::WidenText(SavedName(displayName));
+    if (folder.empty() || !name || name->empty()) return std::wstring();
+    return win::JoinPath(folder, *name);
+}
+
+}  // namespace
+
+ComponentRemains FindRemains(const ComponentRecord& component,
+                             const std::vector<std::string>& companionFiles) {
+    ComponentRemains remains;
+    remains.index = component.index;
+    auto add = [&](bool left, Remnant remnant) {
+        if (left) remains.remnants.push_back(remnant);
+    };
+    if (component.clsid.empty()) return remains;
+    add(Exists(ComponentFolder(MakerFolder::kZelkModules, component.clsid)),
+        Remnant::kZelkModuleFolder);
+    add(Exists(ComponentFolder(MakerFolder::kActiveXModules, component.clsid)),
+        Remnant::kActiveXModuleFolder);
+    add(!component.modulePath.empty() && FileLeft(component.modulePath), Remnant::kModuleFile);
+    add(KeyExists(ClassRegistrationRoot(), ClassKeyPath(component.clsid)), Remnant::kClassKey);
+    add(KeyExists(HKEY_LOCAL_MACHINE, UninstallEntryKey(component.clsid)),
+        Remnant::kUninstallEntry);
+    for (MakerFolder saved : {MakerFolder::kZelkSaved, MakerFolder::kActiveXSaved}) {
+        add(Exists(SavedFile(saved, component.displayName)), Remnant::kSavedFile);
+    }
+    // Before Windows Vista the removal leaves the values alone by design.
+    if (IsVistaOrLater()) {
+        for (const std::string& name : SavedValueNames(component.displayName)) {
+            add(ValueExists(HKEY_CURRENT_USER, kSavedValuesKey, name), Remnant::kSavedValue);
+        }
+    }
+    if (component.clsid == TheCatalogue()[kCompanionOwnerSlot].clsid) {
+        for (const char* companion : kCompanionClsids) {
+            add(KeyExists(ClassRegistrationRoot(), ClassKeyPath(companion)),
+                Remnant::kCompanionClass);
+        }
+        for (const std::string& file : companionFiles) {
+            add(FileLeft(file), Remnant::kCompanionFile);
+        }
+    }
+    return remains;
+}
+
+const char* RemnantText(Remnant remnant) {
+    switch (remnant) {
+        case Remnant::kZelkModuleFolder:
+            return "Zelk 모듈 폴더";
+        case Remnant::kActiveXModuleFolder:
+            return "ActiveX 모듈 폴더";
+        case Remnant::kModuleFile:
+            return "모듈 파일";
+        case Remnant::kClassKey:
+            return "클래스 등록";
+        case Remnant::kUninstallEntry:
+            return "프로그램 목록 항목";
+        case Remnant::kSavedFile:
+            return "저장 파일";
+        case Remnant::kSavedValue:
+            return "저장 값";
+        case Remnant::kCompanionClass:
+            return "동반 클래스 등록";
+        case Remnant::kCompanionFile:
+            return "동반 모듈 파일";
+    }
+    return "";
+}
+
+std::string OutcomeLine(const ComponentRecord& component, const ComponentRemains& remains) {
+    if (remains.Gone()) return component.displayName + kGoneLine;
+    std::string line = component.displayName + kStayedLine;
+    std::vector<Remnant> named;
+    for (Remnant remnant : remains.remnants) {
+        // Two saved files or values read as one kind.
+        if (std::find(named.begin(), named.end(), remnant) != named.end()) continue;
+        if (!named.empty()) line += kSeparator;
+        line += RemnantText(remnant);
+        named.push_back(remnant);
+    }
+    return line;
+}
+
+bool RemovalOutcome::AllGone() const {
+    return std::all_of(components.begin(), components.end(),
+                       [](const ComponentRemains& remains) { return remains.Gone(); });
+}
+
+}  // namespace components
