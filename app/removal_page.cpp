@@ -18,7 +18,7 @@ constexpr char kCaption[] = "Hoxa ActiveX 매니저";
 constexpr char kCloseBrowserQuestion[] =
     "ActiveX를 제거하려면 브라우저를 닫아야 합니다. 계속 하시겠습니까?";
 constexpr char kCancelHeldBack[] =
-    "제거는 중간에 멈출 수 없습니다. 제거가 끝나면 프로그램이 종료됩니다.";
+    "제거는 중간에 멈출 수 없습니다. 제거가 끝나면 결과를 보여 드립니다.";
 constexpr char kTitleMarkup[] =
     "<font face='gulim' color='#000000' size='14'><b>Hoxa ActiveX 제거</b></font>";
 constexpr char kSubtitleMarkup[] =
@@ -92,11 +92,9 @@ void RemovalPage::OnTimer(UINT_PTR id) {
         return;
     }
     JoinWorker();
-    if (cancelPending_) {
-        OwnerFrame()->EndWizard(IDCANCEL);
-    } else {
-        OwnerFrame()->OnNext();
-    }
+    // Also after a held-back Cancel, Escape, close or Enter: the user sees
+    // what the removal came to before the wizard ends.
+    OwnerFrame()->OnNext();
 }
 
 void RemovalPage::StartWorker() {

@@ -30,11 +30,12 @@ private:
 // the progress bar.
 //
 // A removal cannot be stopped half-way, so the worker never outlives the page:
-// Cancel (also Escape and the close box) while it runs is held back until it has
-// ended, and then ends the wizard; the page's window, when it goes for any other
-// reason (the dialog manager's default command ends the run without asking the
-// pages), first waits for the worker, still serving the worker's messages to
-// its controls.
+// Cancel (also Escape, the close box and the dialog manager's default command,
+// Enter in the log list) while it runs is held back with a line on the status
+// text, and once the worker has ended the wizard moves on to the finish page
+// all the same, so that the user sees what the removal came to. The page's
+// window, when it goes for any other reason, first waits for the worker, still
+// serving the worker's messages to its controls.
 class RemovalPage : public WizardPage {
 public:
     RemovalPage();
@@ -70,7 +71,7 @@ private:
     win::ListBox logList_;
     FrameNextButton nextButton_{*this};
     components::RemovalPageView view_;
-    // Cancel came while the worker ran: the wizard ends when it is done.
+    // Cancel came while the worker ran: the status line said so once.
     bool cancelPending_ = false;
 };
 

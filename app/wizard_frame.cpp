@@ -106,6 +106,13 @@ void WizardFrame::OnCancel() {
     windows_.EndRun(IDCANCEL);
 }
 
+void WizardFrame::OnOK() {
+    for (WizardPage* page : pages_) {
+        if (page->created_ && !page->CanCancel()) return;
+    }
+    win::Dialog::OnOK();
+}
+
 void WizardFrame::EnableBack(bool enabled) { windows_.EnableButton(kBackButton, enabled); }
 
 void WizardFrame::EnableNext(bool enabled) { windows_.EnableButton(kNextButton, enabled); }
@@ -178,8 +185,8 @@ bool WizardFrame::OnCommand(int id, int code, HWND control) {
                 return true;
         }
     }
-    // IDCANCEL (the Cancel button, Escape, the close box) reaches OnCancel;
-    // IDOK, the dialog manager's default command, ends the run with 1.
+    // IDCANCEL (the Cancel button, Escape, the close box) reaches OnCancel,
+    // IDOK (the dialog manager's default command) OnOK.
     return win::Dialog::OnCommand(id, code, control);
 }
 

@@ -54,6 +54,9 @@ public:
     void OnFinish();
     // Ends the wizard with IDCANCEL when every created page agrees.
     void OnCancel() override;
+    // The default command (IDOK: Enter where no button takes it) ends the run
+    // with 1, unless a page holds it back as it holds back Cancel.
+    void OnOK() override;
 
     void EnableBack(bool enabled);
     void EnableNext(bool enabled);

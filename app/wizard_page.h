@@ -32,7 +32,8 @@ public:
     virtual bool CanLeave();
     // After the page has been placed, shown and repainted.
     virtual void OnPageShown();
-    // On every created page before Cancel ends the wizard; false vetoes.
+    // On every created page before Cancel, or the dialog manager's default
+    // command (Enter), ends the wizard; false vetoes.
     virtual bool CanCancel();
     // Where Back and Next go: -1 stay, 0 the neighbouring page in the list,
     // otherwise the template ID of the page to show.

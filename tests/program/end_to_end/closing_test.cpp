@@ -1,9 +1,10 @@
-// Closing the wizard while a slow removal runs: Cancel, Escape and the close
-// command are held back until the removal is through and then end the program;
-// the dialog manager's default command (ID 1) ends the modal run at once, and
-// the removal page's window then waits for the worker before it goes. Either
-// way the worker's thread ends before the page's window does, the removal is
-// complete, and the process ends cleanly.
+// Closing the wizard while a slow removal runs: Cancel, Escape, the close
+// command and the dialog manager's default command (ID 1, Enter in the log
+// list) are held back while the removal goes on, the wizard staying on screen
+// with a line on its status text; once the removal is through the finish page
+// shows what it came to, and Finish ends the program. The worker's thread ends
+// before the page's window does, the removal is complete, and the process ends
+// cleanly.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 using e2e::Page;
 
 constexpr char kSleepMs[] = "4000";
-constexpr char kHeldBack[] = "제거는 중간에 멈출 수 없습니다. 제거가 끝나면 프로그램이 종료됩니다.";
+constexpr char kHeldBack[] = "제거는 중간에 멈출 수 없습니다. 제거가 끝나면 결과를 보여 드립니다.";
 
 // One component whose DllUnregisterServer takes its time.
 const std::vector<installed_set::Component>& SlowSet() {
@@ -37,24 +38,26 @@ const std::vector<installed_set::Component>& SlowSet() {
 struct CloseCase {
     const char* name;
     std::function<bool(const e2e::WizardProcess&)> close;
-    // Held back until the worker is through (otherwise the run ends at once).
-    bool heldBack;
 };
 
 const CloseCase kCases[] = {
     {"cancel_button",
-     [](const e2e::WizardProcess& w) { return desktop::Click(w.Button(IDCANCEL)); }, true},
-    {"escape_key", [](const e2e::WizardProcess&) { return desktop::PressKey("Escape"); }, true},
+     [](const e2e::WizardProcess& w) { return desktop::Click(w.Button(IDCANCEL)); }},
+    {"escape_key", [](const e2e::WizardProcess&) { return desktop::PressKey("Escape"); }},
     {"close_command",
      [](const e2e::WizardProcess& w) {
          return PostMessageW(w.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
-     },
-     true},
+     }},
     {"default_command",
      [](const e2e::WizardProcess& w) {
          return PostMessageW(w.Frame(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != FALSE;
-     },
-     false},
+     }},
+    // Enter where no button takes it: the log list has the focus.
+    {"enter_key",
+     [](const e2e::WizardProcess& w) {
+         return desktop::Click(w.Control(Page::kRemoval, IDC_LOG_LIST)) &&
+                desktop::PressKey("Return");
+     }},
 };
 
 class ClosingDuringRemoval : public ::testing::TestWithParam<CloseCase> {
@@ -100,43 +103,30 @@ TEST_P(ClosingDuringRemoval, WorkerEndsBeforeThePageAndTheRemovalIsWhole) {
     ASSERT_EQ(newThreads.size(), 1u) << "one worker thread, started by the removal page";
     HANDLE worker = newThreads.front();
     ASSERT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    if (c.heldBack)
-        desktop::Screenshot(wizard.Frame(), std::string("removal_page_during_") + c.name);
+    desktop::Screenshot(wizard.Frame(), std::string("removal_page_during_") + c.name);
 
     ASSERT_TRUE(c.close(wizard));
-    if (c.heldBack) {
-        HWND status = wizard.Control(Page::kRemoval, IDC_STATUS);
-        EXPECT_TRUE(desktop::WaitFor([&] { return desktop::Text(status) == kHeldBack; }, 3000))
-            << "the page says the removal goes on; status: " << desktop::Text(status);
-        EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT))
-            << "the worker still runs";
-        EXPECT_TRUE(IsWindowVisible(wizard.Frame())) << "the wizard stays while the removal runs";
-        EXPECT_EQ(wizard.PageOnDisplay(), Page::kRemoval);
-        if (std::string(c.name) == "cancel_button") {
-            desktop::Screenshot(wizard.Frame(), "removal_page_cancel_held_back");
-        }
-    } else {
-        EXPECT_TRUE(desktop::WaitFor([&] { return !IsWindowVisible(wizard.Frame()); }, 3000))
-            << "the default command ends the modal run at once";
+    HWND status = wizard.Control(Page::kRemoval, IDC_STATUS);
+    EXPECT_TRUE(desktop::WaitFor([&] { return desktop::Text(status) == kHeldBack; }, 3000))
+        << "the page says the removal goes on; status: " << desktop::Text(status);
+    EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the worker still runs";
+    EXPECT_TRUE(IsWindowVisible(wizard.Frame())) << "the wizard stays while the removal runs";
+    EXPECT_EQ(wizard.PageOnDisplay(), Page::kRemoval);
+    if (std::string(c.name) == "cancel_button") {
+        desktop::Screenshot(wizard.Frame(), "removal_page_cancel_held_back");
     }
 
-    // The order of the two ends, watched every few milliseconds: the page's
-    // window may go only after the worker's thread has.
-    bool workerEndedFirst = true;
-    bool finishShown = false;
-    bool pageWentWhileWorking = false;
-    desktop::WaitFor(
-        [&] {
-            finishShown = finishShown || wizard.PageWindow(Page::kFinish) != nullptr;
-            if (IsWindow(page)) return false;
-            pageWentWhileWorking = WaitForSingleObject(worker, 0) != WAIT_OBJECT_0;
-            workerEndedFirst = !pageWentWhileWorking;
-            return true;
-        },
-        30000);
-    EXPECT_FALSE(IsWindow(page)) << "the removal page's window never went";
-    EXPECT_TRUE(workerEndedFirst) << "the page's window went while the worker still ran";
-    EXPECT_FALSE(finishShown) << "closing the wizard does not lead to the finish page";
+    // Once the worker is through, the wizard moves on to the finish page by
+    // itself: the removal page's window and the worker's thread are both gone
+    // by then, the thread first.
+    ASSERT_TRUE(wizard.WaitForPage(Page::kFinish, 30000))
+        << "on display: " << e2e::PageName(wizard.PageOnDisplay());
+    EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_OBJECT_0))
+        << "the finish page came while the worker still ran";
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard, "back=off next=off finish=on cancel=hidden,on"));
+    desktop::Screenshot(wizard.Frame(), std::string("finish_page_after_") + c.name);
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
 
     DWORD exitCode = 1234;
     ASSERT_TRUE(wizard.WaitForExit(20000, &exitCode)) << "the program did not end";

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/wizard_app.h"
+#include "app/wizard_frame.h"
 #include "components/catalogue.h"
 #include "components/process_flags.h"
 #include "resources/resource_ids.h"
@@ -161,7 +162,6 @@ TEST_F(InProcessRun, DecliningToCloseTheBrowserEndsWithResultZero) {
 struct CloseCase {
     const char* name;
     std::function<void(const e2e::WizardProcess&)> close;
-    int result;
 };
 
 class ClosingInProcess : public InProcessRun, public ::testing::WithParamInterface<CloseCase> {};
@@ -193,7 +193,13 @@ TEST_P(ClosingInProcess, ThePageWindowGoesOnlyAfterTheWorker) {
     ASSERT_EQ(WaitForSingleObject(g_worker.load(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
     c.close(wizard);
-    EXPECT_EQ(run.Result(), c.result);
+    // Held back while the removal runs; then the finish page shows what it came
+    // to, and Finish ends the run.
+    ASSERT_TRUE(wizard.WaitForPage(Page::kFinish, 30000))
+        << "on display: " << e2e::PageName(wizard.PageOnDisplay());
+    EXPECT_EQ(run.Result(0), kStillRunning) << "the close ended the run";
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
+    EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
     EXPECT_EQ(g_pageDestroyed.load(), 1);
     EXPECT_EQ(g_workerEndedBeforePage.load(), 1)
         << "the removal page's window went while the worker ran";
@@ -204,16 +210,13 @@ TEST_P(ClosingInProcess, ThePageWindowGoesOnlyAfterTheWorker) {
 }
 
 const CloseCase kCloseCases[] = {
-    {"cancel_button", [](const e2e::WizardProcess& w) { desktop::Click(w.Button(IDCANCEL)); },
-     IDCANCEL},
+    {"cancel_button", [](const e2e::WizardProcess& w) { desktop::Click(w.Button(IDCANCEL)); }},
     {"close_command",
-     [](const e2e::WizardProcess& w) { PostMessageW(w.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0); },
-     IDCANCEL},
+     [](const e2e::WizardProcess& w) { PostMessageW(w.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     {"default_command",
      [](const e2e::WizardProcess& w) {
          PostMessageW(w.Frame(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-     },
-     IDOK},
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Closing, ClosingInProcess, ::testing::ValuesIn(kCloseCases),
