@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <process.h>
 
-#include <functional>
 #include <optional>
 
 #include "components/catalogue.h"
@@ -53,8 +52,7 @@ void DeleteSavedSettingsOf(const std::string& displayName) {
 // module, deleted, logged and counted.
 class ModuleFileRemover : public TreeVisitor {
 public:
-    ModuleFileRemover(Removal& removal, std::function<void()> specialModuleFound)
-        : removal_(removal), specialModuleFound_(std::move(specialModuleFound)) {}
+    explicit ModuleFileRemover(Removal& removal) : removal_(removal) {}
 
     void VisitFile(const win::HeldFolder& folder, const std::wstring& name,
                    DWORD listedAttributes) override {
@@ -68,7 +66,7 @@ public:
         std::string shownName = win::NarrowForDisplay(name);
         if (HasModuleExtension(name)) {
             if (name == kSpecialModuleName) {
-                specialModuleFound_();
+                removal_.DeleteSpecialSystemFiles();
             } else if (!IsLoadablePath(path)) {
                 removal_.LogLine(shownName + kTooLongToLoadLine);
             } else if (UnregisterModule(path)) {
@@ -81,7 +79,6 @@ public:
 
 private:
     Removal& removal_;
-    std::function<void()> specialModuleFound_;
 };
 
 // The second pass: what is left goes, read-only files included, then each
@@ -162,7 +159,7 @@ void Removal::CountStep() {
 
 void Removal::RemoveModuleFolder(const win::HeldFolder& modules, const std::wstring& name,
                                  DWORD listedAttributes) {
-    ModuleFileRemover remover(*this, [this] { DeleteSpecialSystemFiles(); });
+    ModuleFileRemover remover(*this);
     WalkFolderEntry(modules, name, listedAttributes, remover);
 }
 
@@ -174,16 +171,21 @@ void Removal::DeleteSpecialSystemFiles() {
     }
 }
 
-void Removal::DeleteNamedFile(const std::wstring& path) {
+win::HeldFolderChain Removal::HoldFoldersOfNamedFile(const std::wstring& path,
+                                                     const std::string& shownPath) {
     win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(path, win::SystemFolder());
-    if (!folders ||
-        !folders.Innermost().HoldsPlainFile(win::LastName(path), INVALID_FILE_ATTRIBUTES)) {
-        if (folders.RefusedAsLink() || folders) {
-            LogLine(win::NarrowForDisplay(path) + kThroughLinkLine);
-        }
-        return;
+    if (folders &&
+        folders.Innermost().HoldsPlainFile(win::LastName(path), INVALID_FILE_ATTRIBUTES)) {
+        return folders;
     }
-    DeleteFileIfNamed(path);
+    // Held folders with a refused file: the file itself is the link.
+    if (folders.RefusedAsLink() || folders) LogLine(shownPath + kThroughLinkLine);
+    return win::HeldFolderChain();
+}
+
+void Removal::DeleteNamedFile(const std::wstring& path) {
+    win::HeldFolderChain folders = HoldFoldersOfNamedFile(path, win::NarrowForDisplay(path));
+    if (folders) DeleteFileIfNamed(path);
 }
 
 // Entry 7 brings two companion classes; their modules go without unregistration.
@@ -203,12 +205,8 @@ void Removal::RemoveModuleFile(const std::string& modulePath) {
     // path that is not exactly text of the code page names no file for sure.
     std::optional<std::wstring> path = win::WidenText(modulePath);
     if (!path || !win::IsFullPath(*path)) return;
-    win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(*path, win::SystemFolder());
-    if (!folders ||
-        !folders.Innermost().HoldsPlainFile(win::LastName(*path), INVALID_FILE_ATTRIBUTES)) {
-        if (folders.RefusedAsLink() || folders) LogLine(modulePath + kThroughLinkLine);
-        return;
-    }
+    win::HeldFolderChain folders = HoldFoldersOfNamedFile(*path, modulePath);
+    if (!folders) return;
     bool deleted = false;
     if (HasModuleExtension(*path)) {
         if (EndsWith(modulePath, "HoxaPle.ocx")) {

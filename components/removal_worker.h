@@ -77,6 +77,9 @@ public:
     // logs one line for each (FindRemains, OutcomeLine).
     RemovalOutcome ReportOutcomes();
 
+    // The two system-folder files that go with the special module.
+    void DeleteSpecialSystemFiles();
+
     // Appends a line to the log and scrolls the log to show it.
     void LogLine(const std::string& text);
     void CountStep();
@@ -85,10 +88,14 @@ private:
     void RemoveFolderPass(MakerFolder modulesFolder);
     void RemoveRegisteredModules();
     void ClearCompanionClasses(const std::string& clsid);
-    void DeleteSpecialSystemFiles();
     // Deletes a file named by a path from the registry or the system, unless a
     // part of the path is a link, which the log tells.
     void DeleteNamedFile(const std::wstring& path);
+    // The folders of such a file held (win::HeldFolderChain), once they and the
+    // file itself are no links; otherwise an empty chain, and where a link was
+    // the reason the log says so under shownPath.
+    win::HeldFolderChain HoldFoldersOfNamedFile(const std::wstring& path,
+                                                const std::string& shownPath);
 
     RemovalPageView view_;
     // The module files of entry 7's companion classes, as their registrations
