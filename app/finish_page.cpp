@@ -5,7 +5,8 @@
 
 namespace app {
 
-FinishPage::FinishPage() : TitledPage(IDD_FINISH) {}
+FinishPage::FinishPage(const components::RemovalOutcome& outcome)
+    : TitledPage(IDD_FINISH), outcome_(outcome) {}
 
 void FinishPage::OnPageShown() {
     WizardFrame& frame = *OwnerFrame();

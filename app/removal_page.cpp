@@ -54,8 +54,10 @@ bool RemovalPage::OnInitDialog() {
     // The range message carries 16-bit bounds.
     progressBar_.Send(PBM_SETRANGE, 0, MAKELPARAM(0, LOWORD(steps_.stepsTotal)));
     headerLabels_.SetUp(Handle(), kTitleMarkup, kSubtitleMarkup);
-    view_ = components::RemovalPageView{logList_.Handle(), progressBar_.Handle(), logList_.Handle(),
-                                        &steps_, &nextButton_};
+    report_.emplace(
+        RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle(), logList_.Handle()},
+        nextButton_, outcome_);
+    run_ = components::RemovalRun{&steps_, &*report_};
     return true;
 }
 
@@ -100,7 +102,7 @@ void RemovalPage::OnTimer(UINT_PTR id) {
 void RemovalPage::StartWorker() {
     // Once per process: the flag it ends with is never cleared.
     if (workerThread_ || components::removalFinished.load() != 0) return;
-    workerThread_ = components::StartRemovalWorker(&view_);
+    workerThread_ = components::StartRemovalWorker(&run_);
 }
 
 void RemovalPage::JoinWorker() {

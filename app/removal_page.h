@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "app/header_labels.h"
+#include "app/removal_page_report.h"
 #include "app/wizard_page.h"
 #include "components/removal_worker.h"
 #include "win/control.h"
@@ -14,7 +17,7 @@ namespace app {
 class RemovalPage;
 
 // The frame's Next button as the removal worker reaches it at its end.
-class FrameNextButton final : public components::NextButtonSwitch {
+class FrameNextButton final : public NextButtonSwitch {
 public:
     explicit FrameNextButton(RemovalPage& page) : page_(page) {}
     void EnableNext(bool enable) override;
@@ -26,8 +29,9 @@ private:
 // The page that removes the picked components (template 141). Once shown it
 // makes sure no browser runs (asking first), starts the removal worker on a
 // thread of its own, watches for its end on a timer and then moves the wizard
-// on by itself. The worker writes a line per step into the log list and moves
-// the progress bar.
+// on by itself. The worker reports to the page (RemovalPageReport): a line per
+// step in the log list, the progress bar, and what the removal came to, which
+// the finish page reads.
 //
 // A removal cannot be stopped half-way, so the worker never outlives the page:
 // Cancel (also Escape, the close box and the dialog manager's default command,
@@ -44,6 +48,10 @@ public:
     void OnPageShown() override;
     bool CanLeave() override;
     bool CanCancel() override;
+
+    // What is left of each picked component once the worker has ended; empty
+    // before.
+    const components::RemovalOutcome& Outcome() const { return outcome_; }
 
 protected:
     bool OnInitDialog() override;
@@ -70,7 +78,9 @@ private:
     win::Control progressBar_;
     win::ListBox logList_;
     FrameNextButton nextButton_{*this};
-    components::RemovalPageView view_;
+    components::RemovalOutcome outcome_;
+    std::optional<RemovalPageReport> report_;
+    components::RemovalRun run_;
     // Cancel came while the worker ran: the status line said so once.
     bool cancelPending_ = false;
 };

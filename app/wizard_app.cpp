@@ -17,7 +17,7 @@ int WizardApp::RunWizard() {
     WelcomePage welcome;
     SelectionPage selection;
     RemovalPage removal;
-    FinishPage finish;
+    FinishPage finish(removal.Outcome());
     dialog.AddPage(welcome, IDD_WELCOME);
     dialog.AddPage(selection, IDD_SELECTION);
     dialog.AddPage(removal, IDD_REMOVAL);

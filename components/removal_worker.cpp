@@ -1,6 +1,5 @@
 #include "components/removal_worker.h"
 
-#include <commctrl.h>
 #include <process.h>
 
 #include <optional>
@@ -31,8 +30,6 @@ constexpr char kThroughLinkLine[] = "의 경로에 링크가 있어 제거하지
 // files go with it.
 constexpr wchar_t kSpecialModuleName[] = L"HoxaPle.ocx";
 constexpr const wchar_t* kSpecialSystemFiles[] = {L"HoxaPle.ocx", L"HOXAPLE.ZPUM"};
-
-constexpr UINT kRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
 
 using DllUnregisterServerFn = HRESULT(STDAPICALLTYPE*)();
 
@@ -127,13 +124,7 @@ void DeleteFolderTree(const std::wstring& folder) {
     WalkFolderTree(folder, deleter);
 }
 
-void Removal::LogLine(const std::string& text) {
-    LRESULT line =
-        SendMessageA(view_.logList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    // The newest line in view: the list box keeps its last page full, so the
-    // line lands at the bottom once the log is longer than the list.
-    if (line >= 0) SendMessageA(view_.logList, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
-}
+void Removal::LogLine(const std::string& text) { report_.LogLine(text); }
 
 RemovalOutcome Removal::ReportOutcomes() {
     RemovalOutcome outcome;
@@ -143,17 +134,16 @@ RemovalOutcome Removal::ReportOutcomes() {
         LogLine(OutcomeLine(component, remains));
         outcome.components.push_back(remains);
     }
+    report_.Outcome(outcome);
     return outcome;
 }
 
 void Removal::CountStep() {
-    StepCounters& steps = *view_.steps;
-    ++steps.stepsDone;
-    SendMessageA(view_.progressBar, PBM_SETPOS, static_cast<WPARAM>(steps.stepsDone), 0);
-    RedrawWindow(view_.redrawWindow, nullptr, nullptr, kRedrawFlags);
-    if (steps.stepsDone >= steps.stepsTotal) {
+    ++steps_.stepsDone;
+    report_.ShowProgress(steps_.stepsDone);
+    if (steps_.stepsDone >= steps_.stepsTotal) {
         LogLine(kDoneLine);
-        steps.allStepsDone = 1;
+        steps_.allStepsDone = 1;
     }
 }
 
@@ -259,30 +249,25 @@ std::int32_t Removal::RemoveSelectedComponents() {
     RemoveFolderPass(MakerFolder::kActiveXModules);
     RemoveRegisteredModules();
 
-    StepCounters& steps = *view_.steps;
     // The bar ends full whatever was counted.
-    SendMessageA(view_.progressBar, PBM_SETPOS, static_cast<WPARAM>(steps.stepsTotal), 0);
-    RedrawWindow(view_.redrawWindow, nullptr, nullptr, kRedrawFlags);
-    // Missing steps leave Next enabled, the only sign that something stayed behind.
-    if (view_.frame != nullptr) view_.frame->EnableNext(steps.allStepsDone == 0);
-    return steps.allStepsDone;
+    report_.ShowProgress(steps_.stepsTotal);
+    report_.StepsEnded(steps_.allStepsDone != 0);
+    return steps_.allStepsDone;
 }
 
 unsigned __stdcall RemovalWorker(void* argument) {
-    auto* view = static_cast<RemovalPageView*>(argument);
-    Removal removal(*view);
+    Removal removal(*static_cast<RemovalRun*>(argument));
     removal.RemoveSelectedComponents();
     if (selectAllChecked != 0) CleanSavedSettings();
-    RemovalOutcome outcome = removal.ReportOutcomes();
-    if (view->outcome != nullptr) *view->outcome = outcome;
+    removal.ReportOutcomes();
     // Last of all, after the worker's last message to the page's thread: the page
     // joins the thread once it sees the flag and must not wait on a message.
     removalFinished.store(1, std::memory_order_release);
     return 1;
 }
 
-win::UniqueHandle StartRemovalWorker(RemovalPageView* view) {
-    uintptr_t thread = _beginthreadex(nullptr, 0, RemovalWorker, view, 0, nullptr);
+win::UniqueHandle StartRemovalWorker(RemovalRun* run) {
+    uintptr_t thread = _beginthreadex(nullptr, 0, RemovalWorker, run, 0, nullptr);
     return win::UniqueHandle(reinterpret_cast<HANDLE>(thread));
 }
 

@@ -8,19 +8,11 @@
 
 #include "components/component_remains.h"
 #include "components/install_locations.h"
+#include "components/removal_report.h"
 #include "win/held_folder.h"
 #include "win/unique_handle.h"
 
 namespace components {
-
-// The wizard frame's Next button, as the worker sees it at the end of a removal.
-class NextButtonSwitch {
-public:
-    virtual void EnableNext(bool enable) = 0;
-
-protected:
-    ~NextButtonSwitch() = default;
-};
 
 // The removal page's step counters. stepsTotal is set before the worker starts;
 // stepsDone and allStepsDone are written by the worker alone while it runs.
@@ -30,35 +22,28 @@ struct StepCounters {
     std::int32_t allStepsDone = 0;
 };
 
-// What the removal page lends the worker. The windows belong to the page's
-// thread, which must keep pumping messages while the worker runs: the worker
-// reaches them only by SendMessageA and RedrawWindow.
-struct RemovalPageView {
-    HWND logList = nullptr;       // list box; the worker only appends lines
-    HWND progressBar = nullptr;   // range 0..stepsTotal, set by the page
-    HWND redrawWindow = nullptr;  // repainted after every step
+// What the removal page lends the worker: its counters, and where the worker
+// reports lines, progress and outcome.
+struct RemovalRun {
     StepCounters* steps = nullptr;
-    NextButtonSwitch* frame = nullptr;
-    // Where the worker leaves what the run came to, once it has checked every
-    // picked component; none: the outcome is only logged.
-    RemovalOutcome* outcome = nullptr;
+    RemovalReport* report = nullptr;
 };
 
 // The thread routine: removes the picked components, then, when the select-all
 // box was ticked, all saved settings, then checks what is left of each picked
 // component (one outcome line each, after every other line), and sets
 // removalFinished as its last act.
-// The argument is a RemovalPageView that outlives the thread. Exit code 1.
+// The argument is a RemovalRun that outlives the thread. Exit code 1.
 unsigned __stdcall RemovalWorker(void* view);
 
 // Starts RemovalWorker on a thread of its own (_beginthreadex, default stack,
 // running at once); an empty handle when the thread could not be started.
-win::UniqueHandle StartRemovalWorker(RemovalPageView* view);
+win::UniqueHandle StartRemovalWorker(RemovalRun* run);
 
-// The removal operations, run on the worker thread against the page's view.
+// The removal operations, run on the worker thread.
 class Removal {
 public:
-    explicit Removal(const RemovalPageView& view) : view_(view) {}
+    explicit Removal(const RemovalRun& run) : steps_(*run.steps), report_(*run.report) {}
 
     // The two folder passes and the registered-module pass; gives allStepsDone.
     std::int32_t RemoveSelectedComponents();
@@ -74,13 +59,12 @@ public:
     void RemoveModuleFile(const std::string& modulePath);
 
     // Checks what is left of each picked component, in catalogue order, and
-    // logs one line for each (FindRemains, OutcomeLine).
+    // logs one line for each (FindRemains, OutcomeLine); the report gets it too.
     RemovalOutcome ReportOutcomes();
 
     // The two system-folder files that go with the special module.
     void DeleteSpecialSystemFiles();
 
-    // Appends a line to the log and scrolls the log to show it.
     void LogLine(const std::string& text);
     void CountStep();
 
@@ -97,7 +81,8 @@ private:
     win::HeldFolderChain HoldFoldersOfNamedFile(const std::wstring& path,
                                                 const std::string& shownPath);
 
-    RemovalPageView view_;
+    StepCounters& steps_;
+    RemovalReport& report_;
     // The module files of entry 7's companion classes, as their registrations
     // named them before the classes were deleted.
     std::vector<std::string> companionFiles_;

@@ -14,6 +14,7 @@
 
 #include "bench/support/bench_files.h"
 #include "bench/support/bench_support.h"
+#include "app/removal_page_report.h"
 #include "components/catalogue.h"
 #include "components/install_locations.h"
 #include "components/removal_worker.h"
@@ -113,7 +114,7 @@ int FilesLeft(const std::vector<std::string>& files) {
 }
 
 // A NextButtonSwitch that only records.
-struct RecordedNext : components::NextButtonSwitch {
+struct RecordedNext : app::NextButtonSwitch {
     void EnableNext(bool enable) override { enabled = enable; }
     bool enabled = true;
 };
@@ -134,13 +135,14 @@ int main(int argc, char** argv) {
     PageWindows page(true);
     components::StepCounters steps;
     RecordedNext next;
+    components::RemovalOutcome outcome;
     std::vector<std::string> files;
 
     auto removal = [&](PageWindows* windows, HWND logList, HWND progressBar, HWND redraw) {
         return bench::Work{
             [&, logList, progressBar, redraw] {
-                components::RemovalPageView view{logList, progressBar, redraw, &steps, &next};
-                components::Removal(view).RemoveSelectedComponents();
+                app::RemovalPageReport report({logList, progressBar, redraw}, next, outcome);
+                components::Removal({&steps, &report}).RemoveSelectedComponents();
             },
             [&, windows] {
                 files = BuildComponentFolders();

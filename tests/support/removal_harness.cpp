@@ -167,10 +167,11 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     NextRecorder frame;
     components::StepCounters steps;
     steps.stepsTotal = stepsTotal;
-    components::RemovalPageView view{page.LogList(), page.ProgressBar(), page.LogList(), &steps,
-                                     &frame,         &run.outcome};
+    app::RemovalPageReport report({page.LogList(), page.ProgressBar(), page.LogList()}, frame,
+                                  run.outcome);
+    components::RemovalRun removal{&steps, &report};
     components::removalFinished = 0;
-    win::UniqueHandle thread = components::StartRemovalWorker(&view);
+    win::UniqueHandle thread = components::StartRemovalWorker(&removal);
     if (!thread) return run;
     run.started = true;
     DWORD start = GetTickCount();

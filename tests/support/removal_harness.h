@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/removal_page_report.h"
 #include "components/removal_worker.h"
 
 namespace removal_tests {
@@ -37,7 +38,7 @@ private:
 };
 
 // Records what the worker asks of the frame's Next button.
-class NextRecorder : public components::NextButtonSwitch {
+class NextRecorder : public app::NextButtonSwitch {
 public:
     void EnableNext(bool enable) override { calls.push_back(enable); }
     std::vector<bool> calls;

@@ -99,7 +99,8 @@ struct FourPages {
     app::WelcomePage welcome;
     ScriptedPage selection{IDD_SELECTION, log};
     ScriptedPage removal{IDD_REMOVAL, log};
-    app::FinishPage finish;
+    components::RemovalOutcome outcome;
+    app::FinishPage finish{outcome};
     bool componentsFound = true;
     bool entryChecked = false;
 };
@@ -519,7 +520,8 @@ TEST(WizardFrameSequence, FinishPageSwapsCancelForFinish) {
     RecordingWindows windows{log};
     WizardFrame frame{IDD_WIZARD, windows};
     ScriptedPage before{1, log};
-    app::FinishPage finish;
+    components::RemovalOutcome outcome;
+    app::FinishPage finish{outcome};
     frame.AddPage(before, 1);
     frame.AddPage(finish, IDD_FINISH);
     frame.StartWizard();

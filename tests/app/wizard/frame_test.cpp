@@ -79,7 +79,8 @@ struct Wizard {
     app::WelcomePage welcome;
     StandInSelectionPage selection;
     StandInRemovalPage removal;
-    app::FinishPage finish;
+    components::RemovalOutcome outcome;
+    app::FinishPage finish{outcome};
     ModalRun run{[this] { return Run(); }};
     HWND frame = nullptr;
 

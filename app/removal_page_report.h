@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "components/component_remains.h"
+#include "components/removal_report.h"
+
+namespace app {
+
+// The wizard frame's Next button, as the removal sees it at its end.
+class NextButtonSwitch {
+public:
+    virtual void EnableNext(bool enable) = 0;
+
+protected:
+    ~NextButtonSwitch() = default;
+};
+
+// The removal as the removal page shows it: lines in its log list, steps on
+// its progress bar, the Next button at the end, and the outcome left where the
+// finish page reads it. The windows belong to the page's thread, which must keep
+// pumping messages while the removal runs on its own: they are reached only by
+// SendMessageA and RedrawWindow.
+class RemovalPageReport final : public components::RemovalReport {
+public:
+    struct Windows {
+        HWND logList = nullptr;       // list box; only appended to
+        HWND progressBar = nullptr;   // range 0..stepsTotal, set by the page
+        HWND redrawWindow = nullptr;  // repainted after every step
+    };
+
+    // outcome: written once, on the removal's thread; read after it has ended.
+    RemovalPageReport(Windows windows, NextButtonSwitch& next, components::RemovalOutcome& outcome)
+        : windows_(windows), next_(next), outcome_(outcome) {}
+
+    void LogLine(const std::string& text) override;
+    void ShowProgress(std::int32_t position) override;
+    void StepsEnded(bool allStepsDone) override;
+    void Outcome(const components::RemovalOutcome& outcome) override;
+
+private:
+    Windows windows_;
+    NextButtonSwitch& next_;
+    components::RemovalOutcome& outcome_;
+};
+
+}  // namespace app
