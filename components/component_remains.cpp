@@ -20,6 +20,8 @@ namespace {
 
 constexpr char kGoneLine[] = "의 제거 완료";
 constexpr char kStayedLine[] = "의 남은 항목: ";
+constexpr char kAwaitingRestartLine[] = "의 남은 항목은 다시 시작할 때 삭제: ";
+constexpr char kAlsoAwaitingRestart[] = " (다시 시작할 때 삭제: ";
 constexpr char kSeparator[] = ", ";
 
 bool Exists(const std::wstring& path) {
@@ -121,16 +123,27 @@ const char* RemnantText(Remnant remnant) {
     return "";
 }
 
-std::string OutcomeLine(const ComponentRecord& component, const ComponentRemains& remains) {
-    if (remains.Gone()) return component.displayName + kGoneLine;
-    std::string line = component.displayName + kStayedLine;
+std::string RemnantList(const std::vector<Remnant>& remnants) {
+    std::string list;
     std::vector<Remnant> named;
-    for (Remnant remnant : remains.remnants) {
+    for (Remnant remnant : remnants) {
         // Two saved files or values read as one kind.
         if (std::find(named.begin(), named.end(), remnant) != named.end()) continue;
-        if (!named.empty()) line += kSeparator;
-        line += RemnantText(remnant);
+        if (!named.empty()) list += kSeparator;
+        list += RemnantText(remnant);
         named.push_back(remnant);
+    }
+    return list;
+}
+
+std::string OutcomeLine(const ComponentRecord& component, const ComponentRemains& remains) {
+    if (remains.Gone()) return component.displayName + kGoneLine;
+    if (remains.WaitsForRestart()) {
+        return component.displayName + kAwaitingRestartLine + RemnantList(remains.awaitingRestart);
+    }
+    std::string line = component.displayName + kStayedLine + RemnantList(remains.remnants);
+    if (!remains.awaitingRestart.empty()) {
+        line += kAlsoAwaitingRestart + RemnantList(remains.awaitingRestart) + ")";
     }
     return line;
 }
@@ -139,5 +152,12 @@ bool RemovalOutcome::AllGone() const {
     return std::all_of(components.begin(), components.end(),
                        [](const ComponentRemains& remains) { return remains.Gone(); });
 }
+
+bool RemovalOutcome::SomethingStayed() const {
+    return std::any_of(components.begin(), components.end(),
+                       [](const ComponentRemains& remains) { return !remains.remnants.empty(); });
+}
+
+bool RemovalOutcome::WaitsForRestart() const { return !AllGone() && !SomethingStayed(); }
 
 }  // namespace components

@@ -20,11 +20,16 @@ enum class Remnant {
     kCompanionFile,        // entry 7: a companion class's module file
 };
 
-// What is left of one component: each remnant found, in the order above.
+// What is left of one component, each kind in the order above: what stayed,
+// and what the system deletes at its next restart (every file and folder of
+// the remnant scheduled, PendingDeletions).
 struct ComponentRemains {
     int index = 0;  // the record's index in the catalogue
     std::vector<Remnant> remnants;
-    bool Gone() const { return remnants.empty(); }
+    std::vector<Remnant> awaitingRestart;
+    bool Gone() const { return remnants.empty() && awaitingRestart.empty(); }
+    // Nothing stayed that a restart does not take.
+    bool WaitsForRestart() const { return remnants.empty() && !awaitingRestart.empty(); }
 };
 
 // Looks for everything of a component that a removal takes: its folders in
@@ -41,8 +46,8 @@ ComponentRemains FindRemains(const ComponentRecord& component,
 // The remnant as the log names it, in Korean.
 const char* RemnantText(Remnant remnant);
 
-// The log's line for a component after its removal: that it is gone, or what
-// of it stayed.
+// The log's line for a component after its removal: that it is gone, what of
+// it waits for a restart, or what of it stayed.
 std::string OutcomeLine(const ComponentRecord& component, const ComponentRemains& remains);
 
 // What a removal came to, component by component (the picked ones, in
@@ -50,6 +55,13 @@ std::string OutcomeLine(const ComponentRecord& component, const ComponentRemains
 struct RemovalOutcome {
     std::vector<ComponentRemains> components;
     bool AllGone() const;
+    // Something waits for a restart, and nothing stayed for another reason.
+    bool WaitsForRestart() const;
+    // Some component kept something that a restart does not take.
+    bool SomethingStayed() const;
 };
+
+// The kinds of remnant in a list, each once, in order, joined by ", ".
+std::string RemnantList(const std::vector<Remnant>& remnants);
 
 }  // namespace components
