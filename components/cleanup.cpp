@@ -10,6 +10,7 @@
 #include "components/registry_key.h"
 #include "components/windows_version.h"
 #include "win/code_page_text.h"
+#include "win/deletion_at_restart.h"
 #include "win/file_finder.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
@@ -56,7 +57,7 @@ void DeleteSavedFile(MakerFolder folder, const std::string& displayName) {
     std::optional<std::wstring> name = win::WidenText(SavedName(displayName));
     if (!name || name->empty()) return;
     if (!saved.Innermost().HoldsPlainFile(*name, INVALID_FILE_ATTRIBUTES)) return;
-    DeleteFileIfNamed(win::JoinPath(saved.Path(), *name));
+    DeleteFileNowOrAtRestart(win::JoinPath(saved.Path(), *name));
 }
 
 }  // namespace
@@ -144,6 +145,19 @@ bool DeleteFileIfNamed(const std::wstring& path) {
     std::wstring longPath = win::LongPathForm(path);
     if (longPath.empty()) return false;
     return DeleteFileW(longPath.c_str()) != FALSE;
+}
+
+FileDeletion DeleteFileNowOrAtRestart(const std::wstring& path) {
+    if (DeleteFileIfNamed(path)) return FileDeletion::kDeleted;
+    DWORD error = GetLastError();
+    bool inUse = error == ERROR_SHARING_VIOLATION;
+    if (error == ERROR_ACCESS_DENIED) {
+        DWORD attributes = win::AttributesOf(path);
+        inUse = attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    }
+    if (inUse && win::ScheduleDeletionAtRestart(path)) return FileDeletion::kScheduled;
+    return FileDeletion::kFailed;
 }
 
 }  // namespace components

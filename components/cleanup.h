@@ -25,7 +25,7 @@ bool DeleteKeyTree(HKEY key, const char* subKey);
 
 // Delete the saved-settings file of a component in the Zelk or the ActiveX
 // saved folder, when that folder is held from "Hoxa" down (HoldMakerFolder)
-// and the file is no link.
+// and the file is no link; one in use goes at the next restart.
 void DeleteZelkSavedFile(const std::string& displayName);
 void DeleteActiveXSavedFile(const std::string& displayName);
 
@@ -42,6 +42,13 @@ void CleanSavedSettings();
 // not full (a bare name would be looked for in the current folder) and when
 // the deletion fails.
 bool DeleteFileIfNamed(const std::wstring& path);
+
+// Deletes a file as DeleteFileIfNamed does; a file that stays because it is in
+// use (error 32: another program holds it open; error 5 on a file that is not
+// read-only: another process has loaded the module) is scheduled for deletion
+// at the next restart instead (win::ScheduleDeletionAtRestart).
+enum class FileDeletion { kDeleted, kScheduled, kFailed };
+FileDeletion DeleteFileNowOrAtRestart(const std::wstring& path);
 
 // The name a component's settings are saved under: its display name with every
 // space replaced by an underscore.

@@ -10,6 +10,8 @@
 #include "components/install_locations.h"
 #include "components/windows_version.h"
 #include "win/code_page_text.h"
+#include "win/deletion_at_restart.h"
+#include "win/file_finder.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
 #include "win/registry.h"
@@ -38,13 +40,44 @@ bool ValueExists(HKEY root, const char* key, const std::string& name) {
                        ERROR_SUCCESS;
 }
 
-// A path of a file the removal was to take: left when it is still there, and
-// when it is one the removal refuses to act on.
-bool FileLeft(const std::string& path) {
-    std::optional<std::wstring> wide = win::WidenText(path);
-    if (!wide || !win::IsFullPath(*wide)) return true;
-    return Exists(*wide);
+// What is left of one thing the removal was to take.
+enum class Left { kNothing, kAwaitingRestart, kStayed };
+
+Left FileLeft(const std::wstring& path, const win::PendingDeletions& pending) {
+    if (!Exists(path)) return Left::kNothing;
+    return pending.Holds(path) ? Left::kAwaitingRestart : Left::kStayed;
 }
+
+// A path of a file as the registry named it: left, too, when it is one the
+// removal refuses to act on.
+Left NamedFileLeft(const std::string& path, const win::PendingDeletions& pending) {
+    std::optional<std::wstring> wide = win::WidenText(path);
+    if (!wide || !win::IsFullPath(*wide)) return Left::kStayed;
+    return FileLeft(*wide, pending);
+}
+
+// A folder tree goes at the restart when it and everything in it are
+// scheduled; a link in it never is.
+bool TreeAwaitsRestart(const std::wstring& folder, const win::PendingDeletions& pending) {
+    if (!pending.Holds(folder)) return false;
+    win::FileFinder finder;
+    for (bool more = finder.First(folder); more; more = finder.Next()) {
+        if (finder.IsDots()) continue;
+        std::wstring path = win::JoinPath(folder, finder.Name());
+        bool awaits = finder.IsDirectory() && !finder.IsReparsePoint()
+                          ? TreeAwaitsRestart(path, pending)
+                          : !finder.IsReparsePoint() && pending.Holds(path);
+        if (!awaits) return false;
+    }
+    return true;
+}
+
+Left FolderLeft(const std::wstring& folder, const win::PendingDeletions& pending) {
+    if (!Exists(folder)) return Left::kNothing;
+    return TreeAwaitsRestart(folder, pending) ? Left::kAwaitingRestart : Left::kStayed;
+}
+
+Left Stayed(bool left) { return left ? Left::kStayed : Left::kNothing; }
 
 std::wstring ComponentFolder(MakerFolder modules, const std::string& clsid) {
     std::wstring folder = MakerFolderPath(modules);
@@ -66,34 +99,40 @@ ComponentRemains FindRemains(const ComponentRecord& component,
                              const std::vector<std::string>& companionFiles) {
     ComponentRemains remains;
     remains.index = component.index;
-    auto add = [&](bool left, Remnant remnant) {
-        if (left) remains.remnants.push_back(remnant);
+    auto add = [&](Left left, Remnant remnant) {
+        if (left == Left::kStayed) remains.remnants.push_back(remnant);
+        if (left == Left::kAwaitingRestart) remains.awaitingRestart.push_back(remnant);
     };
     if (component.clsid.empty()) return remains;
-    add(Exists(ComponentFolder(MakerFolder::kZelkModules, component.clsid)),
+    const win::PendingDeletions pending = win::PendingDeletions::Read();
+    add(FolderLeft(ComponentFolder(MakerFolder::kZelkModules, component.clsid), pending),
         Remnant::kZelkModuleFolder);
-    add(Exists(ComponentFolder(MakerFolder::kActiveXModules, component.clsid)),
+    add(FolderLeft(ComponentFolder(MakerFolder::kActiveXModules, component.clsid), pending),
         Remnant::kActiveXModuleFolder);
-    add(!component.modulePath.empty() && FileLeft(component.modulePath), Remnant::kModuleFile);
-    add(KeyExists(ClassRegistrationRoot(), ClassKeyPath(component.clsid)), Remnant::kClassKey);
-    add(KeyExists(HKEY_LOCAL_MACHINE, UninstallEntryKey(component.clsid)),
+    if (!component.modulePath.empty()) {
+        add(NamedFileLeft(component.modulePath, pending), Remnant::kModuleFile);
+    }
+    add(Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(component.clsid))),
+        Remnant::kClassKey);
+    add(Stayed(KeyExists(HKEY_LOCAL_MACHINE, UninstallEntryKey(component.clsid))),
         Remnant::kUninstallEntry);
     for (MakerFolder saved : {MakerFolder::kZelkSaved, MakerFolder::kActiveXSaved}) {
-        add(Exists(SavedFile(saved, component.displayName)), Remnant::kSavedFile);
+        add(FileLeft(SavedFile(saved, component.displayName), pending), Remnant::kSavedFile);
     }
     // Before Windows Vista the removal leaves the values alone by design.
     if (IsVistaOrLater()) {
         for (const std::string& name : SavedValueNames(component.displayName)) {
-            add(ValueExists(HKEY_CURRENT_USER, kSavedValuesKey, name), Remnant::kSavedValue);
+            add(Stayed(ValueExists(HKEY_CURRENT_USER, kSavedValuesKey, name)),
+                Remnant::kSavedValue);
         }
     }
     if (component.clsid == TheCatalogue()[kCompanionOwnerSlot].clsid) {
         for (const char* companion : kCompanionClsids) {
-            add(KeyExists(ClassRegistrationRoot(), ClassKeyPath(companion)),
+            add(Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(companion))),
                 Remnant::kCompanionClass);
         }
         for (const std::string& file : companionFiles) {
-            add(FileLeft(file), Remnant::kCompanionFile);
+            add(NamedFileLeft(file, pending), Remnant::kCompanionFile);
         }
     }
     return remains;

@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "components/catalogue.h"
@@ -10,6 +11,7 @@
 #include "components/install_locations.h"
 #include "components/process_flags.h"
 #include "win/code_page_text.h"
+#include "win/deletion_at_restart.h"
 #include "win/file_finder.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
@@ -25,6 +27,7 @@ constexpr char kDeletedLine[] = "의 삭제 성공";
 constexpr char kDoneLine[] = "완료";
 constexpr char kTooLongToLoadLine[] = "의 경로가 너무 길어 DllUnRegisterServer 생략";
 constexpr char kThroughLinkLine[] = "의 경로에 링크가 있어 제거하지 않음";
+constexpr char kScheduledLine[] = "의 삭제를 다시 시작할 때로 예약";
 
 // Never unregistered; where it lies in a component folder, its two system-folder
 // files go with it.
@@ -79,7 +82,8 @@ private:
 };
 
 // The second pass: what is left goes, read-only files included, then each
-// folder once its entries are gone.
+// folder once its entries are gone. A file in use, and a folder that keeps
+// nothing but such files and folders, go at the next restart.
 class TreeDeleter : public TreeVisitor {
 public:
     void VisitFile(const win::HeldFolder& folder, const std::wstring& name,
@@ -88,13 +92,36 @@ public:
         const std::wstring path = win::JoinPath(folder.Path(), name);
         std::wstring longPath = win::LongPathForm(path);
         SetFileAttributesW(longPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileIfNamed(path);
+        if (DeleteFileNowOrAtRestart(path) == FileDeletion::kScheduled) scheduled_.push_back(path);
     }
     void LeaveFolder(const std::wstring& path) override {
         // Reached only for a folder the walk held, never for a link: removing a
         // link may delete what it points to and keep the link.
-        RemoveDirectoryW(win::LongPathForm(path).c_str());
+        if (RemoveDirectoryW(win::LongPathForm(path).c_str())) return;
+        if (KeepsOnlyScheduled(path) && win::ScheduleDeletionAtRestart(path)) {
+            scheduled_.push_back(path);
+        }
     }
+
+    // Every file and folder scheduled, each folder after what it holds.
+    std::vector<std::wstring> TakeScheduled() { return std::move(scheduled_); }
+
+private:
+    bool IsScheduled(const std::wstring& path) const {
+        return std::find(scheduled_.begin(), scheduled_.end(), path) != scheduled_.end();
+    }
+    bool KeepsOnlyScheduled(const std::wstring& folder) const {
+        bool anyEntry = false;
+        win::FileFinder finder;
+        for (bool more = finder.First(folder); more; more = finder.Next()) {
+            if (finder.IsDots()) continue;
+            if (!IsScheduled(win::JoinPath(folder, finder.Name()))) return false;
+            anyEntry = true;
+        }
+        return anyEntry;
+    }
+
+    std::vector<std::wstring> scheduled_;
 };
 
 }  // namespace
@@ -119,9 +146,10 @@ bool UnregisterModule(const std::wstring& path) {
     return SUCCEEDED(unregister());
 }
 
-void DeleteFolderTree(const std::wstring& folder) {
+std::vector<std::wstring> DeleteFolderTree(const std::wstring& folder) {
     TreeDeleter deleter;
     WalkFolderTree(folder, deleter);
+    return deleter.TakeScheduled();
 }
 
 void Removal::LogLine(const std::string& text) { report_.LogLine(text); }
@@ -174,8 +202,11 @@ win::HeldFolderChain Removal::HoldFoldersOfNamedFile(const std::wstring& path,
 }
 
 void Removal::DeleteNamedFile(const std::wstring& path) {
-    win::HeldFolderChain folders = HoldFoldersOfNamedFile(path, win::NarrowForDisplay(path));
-    if (folders) DeleteFileIfNamed(path);
+    std::string shownPath = win::NarrowForDisplay(path);
+    win::HeldFolderChain folders = HoldFoldersOfNamedFile(path, shownPath);
+    if (folders && DeleteFileNowOrAtRestart(path) == FileDeletion::kScheduled) {
+        LogLine(shownPath + kScheduledLine);
+    }
 }
 
 // Entry 7 brings two companion classes; their modules go without unregistration.
@@ -206,8 +237,10 @@ void Removal::RemoveModuleFile(const std::string& modulePath) {
             CountStep();
         }
     }
-    if (DeleteFileIfNamed(*path)) deleted = true;
+    FileDeletion last = DeleteFileNowOrAtRestart(*path);
+    if (last == FileDeletion::kDeleted) deleted = true;
     if (deleted) LogLine(modulePath + kDeletedLine);
+    if (last == FileDeletion::kScheduled) LogLine(modulePath + kScheduledLine);
 }
 
 void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
@@ -223,7 +256,9 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
             if (component.selected == 0 || !NamesClassId(finder.Name(), component.clsid)) continue;
             LogLine(component.displayName + kStartLine);
             RemoveModuleFolder(modules.Innermost(), finder.Name(), finder.Attributes());
-            DeleteFolderTree(folder);
+            for (const std::wstring& scheduled : DeleteFolderTree(folder)) {
+                LogLine(win::NarrowForDisplay(win::LastName(scheduled)) + kScheduledLine);
+            }
             DeleteUninstallEntry(component.clsid);
             DeleteClsidKey(component.clsid);
             DeleteSavedSettingsOf(component.displayName);

@@ -55,7 +55,7 @@ public:
 
     // Unregisters and deletes one registered module file, once every folder of
     // its path has been checked and held (win::HeldFolderChain) and the file is
-    // no link.
+    // no link; one in use goes at the next restart.
     void RemoveModuleFile(const std::string& modulePath);
 
     // Checks what is left of each picked component, in catalogue order, and
@@ -73,7 +73,8 @@ private:
     void RemoveRegisteredModules();
     void ClearCompanionClasses(const std::string& clsid);
     // Deletes a file named by a path from the registry or the system, unless a
-    // part of the path is a link, which the log tells.
+    // part of the path is a link, which the log tells; one in use goes at the
+    // next restart, which the log tells too.
     void DeleteNamedFile(const std::wstring& path);
     // The folders of such a file held (win::HeldFolderChain), once they and the
     // file itself are no links; otherwise an empty chain, and where a link was
@@ -91,7 +92,10 @@ private:
 // Deletes what is left of a folder tree, read-only files included, and the
 // folders themselves. Links (junctions, symbolic links) are never entered nor
 // removed, so what they point to stays, and so does the folder that holds one.
-void DeleteFolderTree(const std::wstring& folder);
+// A file in use is scheduled for deletion at the next restart, and so is each
+// folder that then keeps nothing but what is scheduled: the paths scheduled,
+// in that order.
+std::vector<std::wstring> DeleteFolderTree(const std::wstring& folder);
 
 // Loads the module by its full path, calls its DllUnregisterServer and frees it;
 // true when the call gave a success code (S_FALSE included).

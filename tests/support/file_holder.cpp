@@ -10,9 +10,10 @@ namespace testing_support {
 
 namespace {
 
-std::string HolderCommand(const std::string& path, const std::string& name) {
+std::string HolderCommand(const std::string& path, FileHolder::Hold hold, const std::string& name) {
+    std::string mode = hold == FileHolder::Hold::kLoaded ? "--load " : "";
     return CommandLineOf(FixturePath("file_holder.exe"),
-                         "\"" + path + "\" " + name + ".ready " + name + ".release");
+                         mode + "\"" + path + "\" " + name + ".ready " + name + ".release");
 }
 
 }  // namespace
@@ -23,10 +24,10 @@ std::string FileHolder::HolderName() {
            std::to_string(InterlockedIncrement(&holders));
 }
 
-FileHolder::FileHolder(const std::string& path, const std::string& name)
+FileHolder::FileHolder(const std::string& path, Hold hold, const std::string& name)
     : ready_(CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str())),
       release_(CreateEventA(nullptr, TRUE, FALSE, (name + ".release").c_str())),
-      process_(HolderCommand(path, name), LaunchOptions{"", nullptr, CREATE_NO_WINDOW}) {
+      process_(HolderCommand(path, hold, name), LaunchOptions{"", nullptr, CREATE_NO_WINDOW}) {
     holding_ = process_.Started() && WaitForSingleObject(ready_.Get(), 20000) == WAIT_OBJECT_0;
 }
 

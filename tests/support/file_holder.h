@@ -7,13 +7,17 @@
 
 namespace testing_support {
 
-// Another process that holds a file open without delete sharing, as a running
-// browser holds a control it loaded (fixtures/file_holder.exe): the file can be
-// read but not deleted until the holder lets it go.
+// Another process that holds a file open without delete sharing, or that has
+// loaded it as a module, as a running browser holds a control it uses
+// (fixtures/file_holder.exe): the file can be read but not deleted until the
+// holder lets it go.
 class FileHolder {
 public:
-    // Starts the holder and waits until it has the file open.
-    explicit FileHolder(const std::string& path) : FileHolder(path, HolderName()) {}
+    enum class Hold { kOpen, kLoaded };
+
+    // Starts the holder and waits until it has the file open or loaded.
+    explicit FileHolder(const std::string& path, Hold hold = Hold::kOpen)
+        : FileHolder(path, hold, HolderName()) {}
     ~FileHolder() { Release(); }
     FileHolder(const FileHolder&) = delete;
     FileHolder& operator=(const FileHolder&) = delete;
@@ -26,7 +30,7 @@ private:
     // Names the holder's two events, new for every holder of this process, so
     // that holders of one test or of tests run side by side never share them.
     static std::string HolderName();
-    FileHolder(const std::string& path, const std::string& name);
+    FileHolder(const std::string& path, Hold hold, const std::string& name);
 
     win::UniqueHandle ready_;
     win::UniqueHandle release_;

@@ -18,6 +18,13 @@ namespace removal_tests {
 
 namespace {
 
+constexpr char kSessionManagerKey[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+constexpr char kPendingValue[] = "PendingFileRenameOperations";
+
+}  // namespace
+
+namespace {
+
 using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
 
 // The progress bar's class comes from comctl32, loaded from the system folder.
@@ -308,6 +315,46 @@ void RemoveTestState() {
         SHDeleteKeyA(HKEY_CLASSES_ROOT, (std::string("CLSID\\") + companion).c_str());
     }
     SetEnvironmentVariableA("HOXA_FIXTURE_WITNESS", nullptr);
+    // What a test scheduled must not be taken by a later test's restart, nor
+    // make a later test's folder look scheduled.
+    if (HKEY key = nullptr; RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_SET_VALUE,
+                                          &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, kPendingValue);
+        RegCloseKey(key);
+    }
+}
+
+std::vector<std::string> PendingDeletionPaths() {
+    std::vector<std::string> paths;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        return paths;
+    }
+    std::string data(65536, '\0');
+    DWORD size = static_cast<DWORD>(data.size() - 2);
+    DWORD type = 0;
+    LONG status = RegQueryValueExA(key, kPendingValue, nullptr, &type,
+                                   reinterpret_cast<BYTE*>(data.data()), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_MULTI_SZ) return paths;
+    data.resize(size);
+    std::vector<std::string> strings;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t end = data.find('\0', start);
+        if (end == std::string::npos) end = data.size();
+        strings.push_back(data.substr(start, end - start));
+        start = end + 1;
+    }
+    const std::string prefix = "\\??\\";
+    for (std::size_t i = 0; i + 1 < strings.size(); i += 2) {
+        if (strings[i].empty() || !strings[i + 1].empty()) continue;
+        std::string path = strings[i];
+        if (path.compare(0, prefix.size(), prefix) == 0) path.erase(0, prefix.size());
+        paths.push_back(path);
+    }
+    return paths;
 }
 
 std::wstring Wide(const std::string& path) { return win::WidenText(path).value_or(L""); }

@@ -107,7 +107,13 @@ bool RegKeyPresent(HKEY root, const std::string& key);
 bool RegValuePresent(HKEY root, const std::string& key, const std::string& name);
 
 // Removes what a test made under Program Files\Hoxa, the module fixtures'
-// record key and any catalogue class and Uninstall keys left behind.
+// record key, any catalogue class and Uninstall keys left behind, and every
+// deletion scheduled for the next restart.
 void RemoveTestState();
+
+// The paths the system is to delete at its next restart, as its record
+// (PendingFileRenameOperations) names them, without the "\??\" before them;
+// read here independently of the program.
+std::vector<std::string> PendingDeletionPaths();
 
 }  // namespace removal_tests

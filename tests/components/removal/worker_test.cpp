@@ -36,6 +36,7 @@ std::string Start(int slot) { return Slot(slot).displayName + "를 삭제 중입
 std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
 std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
 const std::string kDone = "완료";
+const std::string kScheduled = "의 삭제를 다시 시작할 때로 예약";
 // The outcome lines that follow the removal's own.
 std::string Gone(int slot) { return Slot(slot).displayName + "의 제거 완료"; }
 std::string Stayed(int slot, const std::string& what) {
@@ -362,35 +363,78 @@ TEST_F(Worker, ModulePathsThatAreNotFullAreNeitherLoadedNorDeleted) {
         << "the class itself still goes";
 }
 
-TEST_F(Worker, AFileInUseStaysWithItsFolderAndTheRemovalGoesOn) {
+// A file in use, held open or loaded by another program, stays with its folder;
+// both are scheduled for deletion at the next restart, which the log and the
+// outcome say, and the removal goes on.
+TEST_F(Worker, AFileInUseGoesAtTheNextRestartWithItsFolder) {
+    using Hold = testing_support::FileHolder::Hold;
+    for (Hold hold : {Hold::kOpen, Hold::kLoaded}) {
+        SCOPED_TRACE(hold == Hold::kOpen ? "held open" : "loaded");
+        RemoveTestState();
+        ResetComponentState();
+        const std::string held = ZelkFolder(11) + "\\held.dll";
+        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", held));
+        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ZelkFolder(11) + "\\free.dll"));
+        ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ActiveXFolder(12) + "\\later.dll"));
+        Pick(11, 2, 0);
+        Pick(12, 0, 1);
+
+        testing_support::FileHolder holder(held, hold);
+        ASSERT_TRUE(holder.Holding()) << "the holder did not take the file";
+
+        WorkerRun run = RunWorker(3);
+
+        holder.Release();
+
+        ExpectFinishedRun(run);
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("held.dll")), 0);
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("free.dll")), 1);
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("later.dll")), 1);
+        const Lines scheduled{"held.dll" + kScheduled, Slot(11).clsid + kScheduled};
+        auto first =
+            std::search(run.lines.begin(), run.lines.end(), scheduled.begin(), scheduled.end());
+        EXPECT_NE(first, run.lines.end()) << "the file, then its folder, are scheduled";
+        EXPECT_LT(first, std::find(run.lines.begin(), run.lines.end(), Start(12)))
+            << "in the component's own lines";
+        EXPECT_EQ(run.lines.back(), kDone) << "the file in use counts its step all the same";
+        EXPECT_EQ(run.steps.allStepsDone, 1);
+        EXPECT_EQ(run.outcomeLines, (Lines{Slot(11).displayName +
+                                               "의 남은 항목은 다시 시작할 때 삭제: Zelk 모듈 폴더",
+                                           Gone(12)}));
+        ASSERT_EQ(run.outcome.components.size(), 2u);
+        EXPECT_TRUE(run.outcome.components[0].WaitsForRestart());
+        EXPECT_TRUE(run.outcome.components[1].Gone());
+        EXPECT_TRUE(run.outcome.WaitsForRestart());
+        EXPECT_EQ(Sorted(PendingDeletionPaths()), Sorted({held, ZelkFolder(11)}))
+            << "exactly the file and its folder wait for the restart";
+        EXPECT_TRUE(FileExists(held));
+        EXPECT_FALSE(FileExists(ZelkFolder(11) + "\\free.dll"));
+        EXPECT_FALSE(FolderExists(ActiveXFolder(12)));
+    }
+}
+
+// A folder that keeps something else than files in use is not scheduled: a
+// restart would not empty it. What is in use still goes then.
+TEST_F(Worker, AFolderWithALinkBesideAFileInUseStays) {
     const std::string held = ZelkFolder(11) + "\\held.dll";
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", held));
-    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ZelkFolder(11) + "\\free.dll"));
-    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ActiveXFolder(12) + "\\later.dll"));
-    Pick(11, 2, 0);
-    Pick(12, 0, 1);
+    ASSERT_TRUE(testing_support::MakeFolders(HoxaRoot() + "\\elsewhere"));
+    ASSERT_TRUE(
+        module_fixtures::MakeSymbolicLink(HoxaRoot() + "\\elsewhere", ZelkFolder(11) + "\\linked"));
+    Pick(11, 1, 0);
 
     testing_support::FileHolder holder(held);
-    ASSERT_TRUE(holder.Holding()) << "the holder did not open the file";
-
-    WorkerRun run = RunWorker(3);
-
+    ASSERT_TRUE(holder.Holding());
+    WorkerRun run = RunWorker(1);
     holder.Release();
 
     ExpectFinishedRun(run);
-    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("held.dll")), 0);
-    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("free.dll")), 1);
-    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Deleted("later.dll")), 1);
-    EXPECT_EQ(run.lines.back(), kDone) << "the file in use counts its step all the same";
-    EXPECT_EQ(run.steps.allStepsDone, 1);
-    EXPECT_EQ(run.outcomeLines, (Lines{Stayed(11, "Zelk 모듈 폴더"), Gone(12)}));
-    ASSERT_EQ(run.outcome.components.size(), 2u);
-    EXPECT_FALSE(run.outcome.components[0].Gone());
-    EXPECT_TRUE(run.outcome.components[1].Gone());
-    EXPECT_TRUE(FileExists(held));
-    EXPECT_TRUE(FolderExists(ZelkFolder(11)));
-    EXPECT_FALSE(FileExists(ZelkFolder(11) + "\\free.dll"));
-    EXPECT_FALSE(FolderExists(ActiveXFolder(12)));
+    EXPECT_EQ(PendingDeletionPaths(), Lines{held});
+    EXPECT_EQ(run.outcomeLines, Lines{Stayed(11, "Zelk 모듈 폴더")})
+        << "the folder stays for the link";
+    EXPECT_TRUE(run.outcome.SomethingStayed());
+    EXPECT_FALSE(run.outcome.WaitsForRestart());
+    module_fixtures::RemoveSymbolicLink(ZelkFolder(11) + "\\linked");
 }
 
 // Each kind of thing a component leaves, left behind on purpose, is named in
