@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "components/class_registration.h"
 #include "components/install_locations.h"
@@ -20,7 +21,15 @@ namespace components {
 
 namespace {
 
-constexpr char kClassesPrefix[] = "CLSID\\";
+// Where a class is registered: the machine's classes and the user's own.
+struct ClassesRoot {
+    HKEY root;
+    const char* path;
+};
+const ClassesRoot kClassesRoots[] = {
+    {HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID\\"},
+    {HKEY_CURRENT_USER, "Software\\Classes\\CLSID\\"},
+};
 constexpr char kServerSuffix[] = "\\InprocServer32";
 constexpr char kUninstallFolder[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kExpireCheckSuffix[] = "_expirecheck";
@@ -82,16 +91,21 @@ std::string SavedName(const std::string& displayName) {
 
 std::string DeleteClsidKey(const std::string& clsid) {
     if (clsid.empty()) return std::string();
-    std::string classKey = kClassesPrefix + clsid;
-    std::string serverKey = classKey + kServerSuffix;
-    std::string modulePath;
-    if (win::RegKey server =
-            win::OpenRegKey(HKEY_CLASSES_ROOT, serverKey.c_str(), MAXIMUM_ALLOWED)) {
-        modulePath = ReadMachineModulePath(clsid);
-        RegDeleteValueA(server.Get(), "");
-        RegDeleteValueA(server.Get(), "ThreadingModel");
+    std::string modulePath = ReadMachineModulePath(clsid);
+    // The machine's classes, where detection reads the class and COM finds it
+    // for an elevated caller, and the user's own copy, which HKEY_CLASSES_ROOT
+    // would show in its place.
+    for (const ClassesRoot& classes : kClassesRoots) {
+        std::string serverKey = std::string(classes.path) + clsid + kServerSuffix;
+        if (win::RegKey server =
+                win::OpenRegKey(classes.root, serverKey.c_str(), MAXIMUM_ALLOWED)) {
+            RegDeleteValueA(server.Get(), "");
+            RegDeleteValueA(server.Get(), "ThreadingModel");
+        }
+        if (win::RegKey list = win::OpenRegKey(classes.root, classes.path, MAXIMUM_ALLOWED)) {
+            DeleteKeyTree(list.Get(), clsid.c_str());
+        }
     }
-    SHDeleteKeyA(HKEY_CLASSES_ROOT, classKey.c_str());
     return modulePath;
 }
 
@@ -145,6 +159,18 @@ bool DeleteFileIfNamed(const std::wstring& path) {
     std::wstring longPath = win::LongPathForm(path);
     if (longPath.empty()) return false;
     return DeleteFileW(longPath.c_str()) != FALSE;
+}
+
+void FlushComponentKeys() {
+    const ClassesRoot& machine = kClassesRoots[0];
+    const std::pair<HKEY, const char*> changed[] = {
+        {machine.root, machine.path},
+        {HKEY_LOCAL_MACHINE, kUninstallFolder},
+        {HKEY_CURRENT_USER, kSavedValuesKey},
+    };
+    for (const auto& [root, path] : changed) {
+        if (win::RegKey key = win::OpenRegKey(root, path, KEY_QUERY_VALUE)) RegFlushKey(key.Get());
+    }
 }
 
 FileDeletion DeleteFileNowOrAtRestart(const std::wstring& path) {

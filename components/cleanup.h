@@ -11,10 +11,18 @@ namespace components {
 // registration, its entry in the list of installed programs and the settings it
 // saved under its name. Every failure is silent; the removal goes on.
 
-// Deletes HKEY_CLASSES_ROOT\CLSID\<clsid> with all it holds and gives back the
-// module path that the machine's registration of the class named (empty when it
-// could not be read). Refuses an empty clsid, which would name all classes.
+// Deletes the class key CLSID\<clsid> with all it holds where it is
+// registered: the machine's classes (HKLM\SOFTWARE\Classes, 32-bit view) and
+// the user's own copy (HKCU\Software\Classes) when there is one. Gives back
+// the module path that the machine's registration of the class named (empty
+// when it could not be read). Refuses an empty clsid, which would name all
+// classes.
 std::string DeleteClsidKey(const std::string& clsid);
+
+// Writes the keys a component's removal changes (the machine's classes, the
+// Uninstall list, the saved values) to disk now, so that a power cut after its
+// files went finds its keys gone as well, as far as the registry allows.
+void FlushComponentKeys();
 
 // Clears the values of HKLM\...\Uninstall\<clsid> and deletes the key.
 void DeleteUninstallEntry(const std::string& clsid);

@@ -5,6 +5,7 @@
 #include "components/install_locations.h"
 #include "components/module_version.h"
 #include "components/registry_key.h"
+#include "components/selection_picks.h"
 #include "win/file_finder.h"
 #include "win/file_paths.h"
 
@@ -14,6 +15,21 @@ namespace {
 
 void AddItem(HWND checkList, const std::string& text) {
     SendMessageA(checkList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Whether an item of the list stands for the component of this display name.
+bool IsListed(HWND checkList, const std::string& displayName) {
+    LRESULT count = SendMessageA(checkList, LB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        LRESULT length = SendMessageA(checkList, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length == LB_ERR) continue;
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        SendMessageA(checkList, LB_GETTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        if (ComponentNameOf(text) == displayName) return true;
+    }
+    return false;
 }
 
 // Which module folder a scan walks and which of a record's counts it fills.
@@ -93,11 +109,10 @@ void ListRegisteredOnly(const SelectionView& view) {
         if (record.modulePath.empty() || record.zelkFileCount != 0 || record.version.empty()) {
             continue;
         }
-        // The list box's own search: an item that begins with the name, in any
-        // letter case; starting after item 0 it wraps round over every item.
-        LRESULT found = SendMessageA(view.checkList, LB_FINDSTRING, 0,
-                                     reinterpret_cast<LPARAM>(record.displayName.c_str()));
-        if (found != LB_ERR) continue;
+        // The whole name: a listed name that merely begins with this one, as
+        // "HOXA 툴바 검색창" begins with "Hoxa 툴바" in another letter case,
+        // is another component.
+        if (IsListed(view.checkList, record.displayName)) continue;
         AddItem(view.checkList, record.displayName);
         ++view.entryCount;
         record.registryOnly = 1;

@@ -31,7 +31,7 @@ std::int32_t CountFilesInFolder(const std::wstring& path);
 // with files under the Zelk module folder (in listing order), those found only
 // under the ActiveX module folder, then the registered ones found in neither
 // whose module has a version (in slot order, unless the list already holds an
-// item that begins with the name).
+// item of that whole name, ComponentNameOf).
 void ScanZelkModules(const SelectionView& view);
 void ScanActiveXModules(const SelectionView& view);
 void ListRegisteredOnly(const SelectionView& view);

@@ -263,6 +263,7 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
             DeleteClsidKey(component.clsid);
             DeleteSavedSettingsOf(component.displayName);
             ClearCompanionClasses(component.clsid);
+            FlushComponentKeys();
         }
     }
 }
@@ -276,6 +277,7 @@ void Removal::RemoveRegisteredModules() {
         DeleteUninstallEntry(component.clsid);
         DeleteSavedSettingsOf(component.displayName);
         ClearCompanionClasses(component.clsid);
+        FlushComponentKeys();
     }
 }
 

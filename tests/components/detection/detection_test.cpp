@@ -286,16 +286,30 @@ TEST_F(DetectionTest, RegisteredComponentFoundInAFolderIsNotListedAgain) {
     EXPECT_EQ(Slot(11).registryOnly, 0);
 }
 
-// Slot 12 "Hoxa 툴바" is a prefix, ignoring case, of slot 13 "HOXA 툴바 검색창".
-TEST_F(DetectionTest, RegisteredOnlyNameThatBeginsAListedItemIsNotListed) {
+// Slot 12 "Hoxa 툴바" is a prefix, ignoring case, of slot 13 "HOXA 툴바 검색창":
+// another component, so both are listed, and both can be removed.
+TEST_F(DetectionTest, ARegisteredOnlyNameIsListedBesideALongerNameThatBeginsWithIt) {
     PutFiles(ComponentFolder(zelk_, 13), {"toolbar.dll"});
     Install("ok", elsewhere_ + "\\toolbar\\module.dll", 12);
 
     RunDetection();
 
-    EXPECT_EQ(Items(), Names({13}));
-    EXPECT_EQ(entryCount_, 1);
+    EXPECT_EQ(Items(), Names({13, 12}));
+    EXPECT_EQ(entryCount_, 2);
     EXPECT_EQ(Slot(12).version, "3.1.0.1");
+    EXPECT_EQ(Slot(12).registryOnly, 1);
+}
+
+// A registered component already listed from its ActiveX folder is the same
+// component: listed once.
+TEST_F(DetectionTest, ARegisteredComponentListedFromItsFolderIsNotListedAgain) {
+    PutFiles(ComponentFolder(activex_, 12), {"toolbar.dll"});
+    Install("ok", elsewhere_ + "\\toolbar\\module.dll", 12);
+
+    RunDetection();
+
+    EXPECT_EQ(Items(), Names({12}));
+    EXPECT_EQ(entryCount_, 1);
     EXPECT_EQ(Slot(12).registryOnly, 0);
 }
 

@@ -68,6 +68,33 @@ TEST_F(Cleanup, DeleteClsidKeyRemovesTheClassAndGivesItsModulePath) {
                                "ThreadingModel"));
 }
 
+// The machine's class, which detection reads and COM uses for an elevated
+// caller, goes, and so does the user's own copy that HKEY_CLASSES_ROOT would
+// show in its place; another class in the user's classes stays.
+TEST_F(Cleanup, DeleteClsidKeyTakesTheMachinesClassAndTheUsersCopy) {
+    const std::string clsid = Slot(5).clsid;
+    const std::string machine = "SOFTWARE\\Classes\\CLSID\\" + clsid;
+    const std::string user = "Software\\Classes\\CLSID\\" + clsid;
+    const std::string stranger = std::string("Software\\Classes\\CLSID\\") + kStrangerClsid;
+    ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, machine + "\\InprocServer32", "",
+                             "C:\\Program Files\\Hoxa\\machine.ocx"));
+    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, user + "\\InprocServer32", "",
+                             "C:\\Users\\Public\\user.ocx"));
+    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, stranger + "\\InprocServer32", "",
+                             "C:\\Users\\Public\\stranger.ocx"));
+    ASSERT_TRUE(RegKeyExists("HKLM\\" + machine));
+    ASSERT_TRUE(RegKeyExists("HKCU\\" + user)) << "Wine keeps the user's classes apart";
+
+    EXPECT_EQ(components::DeleteClsidKey(clsid), "C:\\Program Files\\Hoxa\\machine.ocx")
+        << "the path comes from the machine's registration only";
+
+    EXPECT_FALSE(RegKeyExists("HKLM\\" + machine));
+    EXPECT_FALSE(RegKeyExists("HKCU\\" + user));
+    EXPECT_FALSE(RegKeyPresent(HKEY_CLASSES_ROOT, "CLSID\\" + clsid));
+    EXPECT_TRUE(RegValueExists("HKCU\\" + stranger + "\\InprocServer32", ""));
+    SHDeleteKeyA(HKEY_CURRENT_USER, stranger.c_str());
+}
+
 TEST_F(Cleanup, DeleteClsidKeyOfAClassWithoutModuleOrNotRegistered) {
     struct Case {
         const char* name;
