@@ -59,6 +59,17 @@ void FinishPage::DoDataExchange(win::DataExchange& exchange) {
     exchange.Attach(IDC_OUTCOME_LIST, list_);
 }
 
+bool FinishPage::OnPageCreated() {
+    // The frame makes the page's window when it first goes to the page, which
+    // is after the removal, and shows it right after: written now, the texts
+    // are there at the page's first paint, and the template's title never
+    // shows for a moment when it is not true.
+    if (std::optional<FinishTexts> texts = DescribeOutcome(outcome_, components::TheCatalogue())) {
+        ShowTexts(*texts);
+    }
+    return TitledPage::OnPageCreated();
+}
+
 void FinishPage::OnPageShown() {
     WizardFrame& frame = *OwnerFrame();
     frame.ShowButton(WizardFrame::kFinishButton, true);
@@ -66,9 +77,6 @@ void FinishPage::OnPageShown() {
     frame.EnableBack(false);
     frame.EnableNext(false);
     // The frame turns Finish on: this is the last page of the list.
-    if (std::optional<FinishTexts> texts = DescribeOutcome(outcome_, components::TheCatalogue())) {
-        ShowTexts(*texts);
-    }
 }
 
 void FinishPage::ShowTexts(const FinishTexts& texts) {

@@ -16,9 +16,11 @@ namespace app {
 // line for each component concerned in a list under the text.
 class FinishPage : public TitledPage {
 public:
-    // outcome: what the removal came to, read when the page is shown.
+    // outcome: what the removal came to, read when the frame first goes to
+    // the page, before the page shows.
     explicit FinishPage(const components::RemovalOutcome& outcome);
 
+    bool OnPageCreated() override;
     void OnPageShown() override;
 
 protected:
