@@ -93,14 +93,16 @@ std::vector<std::string> WrappedList::Rows(HDC dc, const std::string& line, int 
             row += piece;
             continue;
         }
-        // Too wide after what the row holds: on a row of its own, word by
-        // word when it is too wide for that as well.
-        if (!row.empty()) rows.push_back(row);
-        row.clear();
-        if (fits(piece)) {
+        // A piece that fits a row of its own (one after the first, indented)
+        // goes there whole, so that what a separator holds together stays
+        // together.
+        if (!row.empty() && RowWidth(dc, piece) + kHangingIndent <= width) {
+            rows.push_back(row);
             row = piece;
             continue;
         }
+        // Too wide for any row: it is broken anyway, word by word from where
+        // the row stands.
         for (const std::string& word : PiecesAfter(piece, {" "})) add(word);
     }
     if (!row.empty() || rows.empty()) rows.push_back(row);

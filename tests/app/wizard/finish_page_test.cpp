@@ -19,6 +19,7 @@
 #include "tests/support/desktop.h"
 #include "tests/support/wizard_windows.h"
 #include "win/device_contexts.h"
+#include "win/unique_handle.h"
 
 namespace {
 
@@ -324,5 +325,52 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, FinishPageOutcome, ::testing::ValuesIn(Cases(
                          [](const ::testing::TestParamInfo<OutcomeCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The rows of a list line: after ": " or ", " first, after a space when a
+// piece is too wide for a row, and a word wider than a row whole on a row of
+// its own.
+// The widths are made from the font's own extents, so each case sits exactly
+// at the edge it tests.
+TEST(WrappedListRows, BreakAfterSeparatorsThenSpacesAndNeverInsideAWord) {
+    win::MemoryDc dc(CreateCompatibleDC(nullptr));
+    win::UniqueGdiObject font(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                          DEFAULT_QUALITY, DEFAULT_PITCH, "Gulim"));
+    win::SelectionScope selected(dc.Get(), font.Get());
+    ASSERT_TRUE(selected.Selected());
+    auto extent = [&](const std::string& text) { return TextWidth(dc.Get(), text); };
+    const int indent = app::WrappedList::kHangingIndent;
+    struct Case {
+        const char* name;
+        std::string line;
+        int width;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"whole", "가나다: 라마 바사", extent("가나다: 라마 바사"), {"가나다: 라마 바사"}},
+        // Filling the row word by word would take "라마" onto the first row.
+        {"a piece that fits a row goes whole",
+         "가나다라: 라마 바사",
+         extent("가나다라: 라마"),
+         {"가나다라: ", "라마 바사"}},
+        {"a piece too wide for any row goes word by word",
+         "가나: 라마 바사 아자 차카 타파",
+         extent("가나: 라마 바사"),
+         {"가나: 라마 바사 ", "아자 차카 ", "타파"}},
+        {"the rows after the first are indented",
+         "가나다: 라마 바사, 아자 차카",
+         indent + extent("아자 차카") - 1,
+         {"가나다: ", "라마 ", "바사, ", "아자 ", "차카"}},
+        {"a word too wide keeps a row of its own",
+         "가: 나다라마바사아자차카, 타",
+         extent("가: 나다"),
+         {"가: ", "나다라마바사아자차카, ", "타"}},
+        {"empty", "", 50, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::WrappedList::Rows(dc.Get(), c.line, c.width), c.rows);
+    }
+}
 
 }  // namespace
