@@ -55,8 +55,8 @@ std::optional<FinishTexts> DescribeOutcome(const components::RemovalOutcome& out
         [](const components::ComponentRemains& r) { return !r.awaitingRestart.empty(); });
     if (restartTakesSome) texts.body += kStayedRestartNote;
     for (const components::ComponentRemains& remains : outcome.components) {
-        if (!remains.Gone())
-            texts.lines.push_back(StayedLine(DisplayName(catalogue, remains.index), remains));
+        if (remains.Gone()) continue;
+        texts.lines.push_back(StayedLine(DisplayName(catalogue, remains.index), remains));
     }
     return texts;
 }
