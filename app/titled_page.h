@@ -15,6 +15,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(win::DataExchange& exchange) override;
+    void SetTitle(const char* text) { title_.SetText(text); }
 
 private:
     win::Static title_;

@@ -44,13 +44,14 @@ const char* PageName(Page page) {
 
 bool IsDialogWindow(HWND window) { return desktop::ClassName(window) == "#32770"; }
 
-// The welcome and the finish page have the same controls: their titles tell them apart.
+// The finish page has its outcome list, shown or not (its title says what the
+// removal came to); the welcome page is told by its title.
 Page KindOfPage(HWND page) {
     if (GetDlgItem(page, IDC_PROGRESS) != nullptr) return Page::kRemoval;
     if (GetDlgItem(page, IDC_SELECT_ALL) != nullptr) return Page::kSelection;
+    if (GetDlgItem(page, IDC_OUTCOME_LIST) != nullptr) return Page::kFinish;
     std::string title = desktop::Text(GetDlgItem(page, IDC_TITLE));
     if (title == "Hoxa ActiveX 제거를 시작합니다.") return Page::kWelcome;
-    if (title == "제거 완료") return Page::kFinish;
     return Page::kUnknown;
 }
 

@@ -2,9 +2,9 @@
 // command and the dialog manager's default command (ID 1, Enter in the log
 // list) are held back while the removal goes on, the wizard staying on screen
 // with a line on its status text; once the removal is through the finish page
-// shows what it came to, and Finish ends the program. The worker's thread ends
-// before the page's window does, the removal is complete, and the process ends
-// cleanly.
+// shows what it came to (everything went), and Finish ends the program. The
+// worker's thread ends before the page's window does, the removal is complete,
+// and the process ends cleanly.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -125,6 +125,11 @@ TEST_P(ClosingDuringRemoval, WorkerEndsBeforeThePageAndTheRemovalIsWhole) {
     EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_OBJECT_0))
         << "the finish page came while the worker still ran";
     EXPECT_TRUE(e2e::ButtonsBecome(wizard, "back=off next=off finish=on cancel=hidden,on"));
+    // The held-back close changed nothing of what the removal came to: all of it went.
+    e2e::FinishPageView finish = e2e::ReadFinishPage(wizard);
+    EXPECT_EQ(finish.title, e2e::kAllGoneTitle);
+    EXPECT_EQ(finish.text, e2e::kAllGoneText);
+    EXPECT_EQ(finish.lines, std::vector<std::string>{}) << "the outcome list is shown";
     desktop::Screenshot(wizard.Frame(), std::string("finish_page_after_") + c.name);
     ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
 

@@ -1,14 +1,17 @@
 // The program at the edges of a run: nothing installed, Next with nothing
-// picked, and a browser open when the removal is about to start.
+// picked, a browser open when the removal is about to start, and a component
+// folder the removal must leave, which the finish page then names.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "resources/resource_ids.h"
+#include "tests/fixtures/modules/fixture_support.h"
 #include "tests/support/desktop.h"
 #include "tests/program/end_to_end/installed_set.h"
 #include "tests/program/end_to_end/wizard_process.h"
 #include "tests/program/end_to_end/wizard_steps.h"
+#include "tests/support/files.h"
 #include "tests/support/removal_harness.h"
 #include "tests/support/paths.h"
 
@@ -168,6 +171,58 @@ TEST_F(EdgeRun, OpenBrowserAndOkClosesItAndRemoves) {
         EXPECT_TRUE(gone ? traces.AllGone() : traces.AllPresent())
             << installed_set::DisplayName(component) << ": " << traces.Describe();
     }
+}
+
+// A link inside a component folder (under Wine a Unix symbolic link in the
+// prefix's drive) is someone else's: the removal takes the component's module
+// and files and leaves the link, so the folder stays. The finish page says
+// that this component's Zelk module folder stayed, and the link's target is
+// untouched.
+TEST_F(EdgeRun, AFolderKeptForALinkIsNamedOnTheFinishPage) {
+    const installed_set::Component component = {
+        0, installed_set::Place::kZelk, "ok", "HoxaKeyboard.dll", {"Keyboard.dat"}};
+    std::string failure;
+    ASSERT_TRUE(installed_set::Install({component}, &failure)) << failure;
+    const std::string target = testing_support::TestFolder() + "\\e2e_edges_link_target";
+    const std::string link = installed_set::ComponentFolders(component).front() + "\\Shared";
+    ASSERT_TRUE(testing_support::WriteFileBytes(target + "\\theirs.txt", "theirs"));
+    ASSERT_TRUE(module_fixtures::MakeSymbolicLink(target, link)) << link;
+    struct LinkRemoval {
+        std::string link, target;
+        ~LinkRemoval() {
+            module_fixtures::RemoveSymbolicLink(link);
+            testing_support::RemoveTree(target);
+        }
+    } linkRemoval{link, target};
+
+    ASSERT_TRUE(e2e::OpenSelectionPage(wizard_));
+    ASSERT_TRUE(e2e::ClickEntryBox(wizard_, 0));
+    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_NEXT)));
+    ASSERT_TRUE(wizard_.WaitForPage(Page::kFinish, 60000))
+        << "on display: " << e2e::PageName(wizard_.PageOnDisplay());
+    EXPECT_TRUE(e2e::ButtonsBecome(wizard_, "back=off next=off finish=on cancel=hidden,on"));
+
+    e2e::FinishPageView finish = e2e::ReadFinishPage(wizard_);
+    EXPECT_EQ(finish.title, "일부 항목 남음");
+    EXPECT_EQ(finish.text, "선택하신 Hoxa ActiveX 중 다음 항목이 남았습니다.");
+    EXPECT_EQ(finish.lines, std::vector<std::string>{"Hoxa 키보드 보안: Zelk 모듈 폴더"});
+    desktop::Screenshot(wizard_.Frame(), "finish_page_folder_kept_for_a_link");
+
+    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_FINISH)));
+    DWORD exitCode = 1234;
+    EXPECT_TRUE(wizard_.WaitForExit(20000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    // Read back without the program: the folder with the link stayed, the
+    // rest of the component went, and what the link leads to is as it was.
+    installed_set::Traces traces = installed_set::TracesOf(component);
+    EXPECT_EQ(traces.foldersPresent, 1) << traces.Describe();
+    EXPECT_EQ(traces.filesPresent, 0) << traces.Describe();
+    EXPECT_FALSE(traces.classKey || traces.uninstallEntry) << traces.Describe();
+    DWORD linkAttributes = GetFileAttributesA(link.c_str());
+    EXPECT_TRUE(linkAttributes != INVALID_FILE_ATTRIBUTES &&
+                (linkAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        << "the link is still a link";
+    EXPECT_EQ(testing_support::ReadFileBytes(target + "\\theirs.txt"), "theirs");
 }
 
 }  // namespace

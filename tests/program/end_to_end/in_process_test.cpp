@@ -198,6 +198,10 @@ TEST_P(ClosingInProcess, ThePageWindowGoesOnlyAfterTheWorker) {
     ASSERT_TRUE(wizard.WaitForPage(Page::kFinish, 30000))
         << "on display: " << e2e::PageName(wizard.PageOnDisplay());
     EXPECT_EQ(run.Result(0), kStillRunning) << "the close ended the run";
+    e2e::FinishPageView finish = e2e::ReadFinishPage(wizard);
+    EXPECT_EQ(finish.title, e2e::kAllGoneTitle);
+    EXPECT_EQ(finish.text, e2e::kAllGoneText);
+    EXPECT_EQ(finish.lines, std::vector<std::string>{});
     ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
     EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
     EXPECT_EQ(g_pageDestroyed.load(), 1);

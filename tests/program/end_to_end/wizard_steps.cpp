@@ -119,6 +119,14 @@ std::vector<std::string> LogLines(const WizardProcess& wizard) {
     return desktop::ListItems(wizard.Control(Page::kRemoval, IDC_LOG_LIST));
 }
 
+FinishPageView ReadFinishPage(const WizardProcess& wizard) {
+    HWND list = wizard.Control(Page::kFinish, IDC_OUTCOME_LIST);
+    return FinishPageView{
+        desktop::Text(wizard.Control(Page::kFinish, IDC_TITLE)),
+        desktop::Text(wizard.Control(Page::kFinish, IDC_BODY)),
+        IsWindowVisible(list) ? desktop::ListItems(list) : std::vector<std::string>{}};
+}
+
 int ProgressPosition(const WizardProcess& wizard) {
     return static_cast<int>(
         SendMessageW(wizard.Control(Page::kRemoval, IDC_PROGRESS), PBM_GETPOS, 0, 0));

@@ -54,6 +54,18 @@ std::string DeletedLine(const std::string& file);
 std::string GoneLine(const installed_set::Component& component);
 inline constexpr char kDoneLine[] = "완료";
 
+// The finish page as a person reads it: its title, its text, and the lines of
+// its list (none while the list is hidden).
+struct FinishPageView {
+    std::string title;
+    std::string text;
+    std::vector<std::string> lines;
+};
+FinishPageView ReadFinishPage(const WizardProcess& wizard);
+// The finish page's template texts, which it shows when everything went.
+inline constexpr char kAllGoneTitle[] = "제거 완료";
+inline constexpr char kAllGoneText[] = "선택하신 Hoxa ActiveX의 제거가 완료되었습니다.";
+
 // The demo set's component in a slot.
 const installed_set::Component& DemoComponent(int slot);
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win/subclassed_control.h"
+
+namespace app {
+
+// A read-only list box whose items are lines of text wrapped at its width, so
+// that a long line shows whole instead of cut off at the list's edge. Each
+// item keeps its whole text (a screen reader reads it as one line of the list).
+// The list box must be owner-drawn with items of their own heights and keep
+// its strings (LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS); LBS_DISABLENOSCROLL
+// keeps its scroll bar, and so the width the items wrap at, the same however
+// many items there are. Its dialog reflects WM_DRAWITEM to it (win::Dialog does).
+class WrappedList : public win::SubclassedControl {
+public:
+    // Rows after the first start this many pixels further right, so that
+    // each item reads as one.
+    static constexpr int kHangingIndent = 10;
+
+    int Count() const;
+    // Adds the line at the end, as high as its rows; the new item's index, or
+    // LB_ERR.
+    int AddLine(const std::string& text);
+    void ResetContent();
+    // Empty for an index out of range.
+    std::string ItemText(int index) const;
+
+    // Where an item's rows go within its rectangle (list client coordinates).
+    static RECT TextArea(const RECT& itemRect);
+    // A line broken into the rows it is drawn in, in the font selected into
+    // the context, at that width (the first row's; the others have the hanging
+    // indent less): after ": " or ", " where it can, else after a space, never
+    // inside a word. A word wider than a row keeps a row of its own. The rows
+    // joined give the line back.
+    static std::vector<std::string> Rows(HDC dc, const std::string& line, int width);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void DrawItem(const DRAWITEMSTRUCT& item);
+    // The height an item needs for its rows at the list's width.
+    int ItemHeightFor(const std::string& text) const;
+};
+
+}  // namespace app
