@@ -139,6 +139,26 @@ PageWindows::PageWindows() {
     progressBar_ =
         CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 580, 16,
                         owner_, reinterpret_cast<HMENU>(1002), GetModuleHandleA(nullptr), nullptr);
+    if (logList_ != nullptr) {
+        SetWindowLongPtrA(logList_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        listProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            logList_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageWindows::WatchLogList)));
+    }
+}
+
+LRESULT CALLBACK PageWindows::WatchLogList(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    auto* self = reinterpret_cast<PageWindows*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == LB_ADDSTRING) {
+        LRESULT count = CallWindowProcA(self->listProcedure_, window, LB_GETCOUNT, 0, 0);
+        LRESULT top = CallWindowProcA(self->listProcedure_, window, LB_GETTOPINDEX, 0, 0);
+        LRESULT itemHeight = CallWindowProcA(self->listProcedure_, window, LB_GETITEMHEIGHT, 0, 0);
+        RECT client{};
+        GetClientRect(window, &client);
+        LRESULT inView = itemHeight > 0 ? (client.bottom - client.top) / itemHeight : 0;
+        if (count > 0 && count - 1 >= top + inView) ++self->newestLineHidden_;
+    }
+    return CallWindowProcA(self->listProcedure_, window, message, wParam, lParam);
 }
 
 PageWindows::~PageWindows() {
@@ -213,6 +233,7 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     if (itemHeight > 0)
         run.linesInView = static_cast<int>((client.bottom - client.top) / itemHeight);
     run.progressPosition = page.ProgressPosition();
+    run.newestLineHidden = page.NewestLineHiddenCount();
     run.steps = steps;
     run.nextCalls = frame.calls;
     run.removalFinished = components::removalFinished.load();

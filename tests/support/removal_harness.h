@@ -31,10 +31,18 @@ public:
     std::vector<std::string> LogLines() const;
     int ProgressPosition() const;
 
+    // How often a line came to the log while the line before it, then the
+    // newest, was out of the list's view.
+    int NewestLineHiddenCount() const { return newestLineHidden_; }
+
 private:
+    static LRESULT CALLBACK WatchLogList(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     HWND owner_ = nullptr;
     HWND logList_ = nullptr;
     HWND progressBar_ = nullptr;
+    WNDPROC listProcedure_ = nullptr;
+    int newestLineHidden_ = 0;
 };
 
 // Records what the worker asks of the frame's Next button.
@@ -56,6 +64,8 @@ struct WorkerRun {
     // The log list's first line in view, and how many lines it shows.
     int topIndex = -1;
     int linesInView = 0;
+    // PageWindows::NewestLineHiddenCount over the whole run.
+    int newestLineHidden = 0;
     int progressPosition = -1;
     components::StepCounters steps;
     std::vector<bool> nextCalls;

@@ -483,7 +483,7 @@ TEST_F(Worker, TheOutcomeLineNamesWhatStayed) {
     }
 }
 
-// A log longer than the list shows keeps its newest line in view.
+// A log longer than the list shows keeps its newest line in view, all along.
 TEST_F(Worker, TheLogShowsItsNewestLine) {
     for (int i = 0; i < 60; ++i) {
         ASSERT_TRUE(WriteFileBytes(ZelkFolder(5) + "\\data" + std::to_string(i) + ".txt", "d"));
@@ -499,6 +499,7 @@ TEST_F(Worker, TheLogShowsItsNewestLine) {
     EXPECT_GT(run.topIndex, 0);
     EXPECT_GE(run.topIndex + run.linesInView, lines) << "the last line is below the list's view";
     EXPECT_LT(run.topIndex, lines);
+    EXPECT_EQ(run.newestLineHidden, 0) << "each line was in view until the next one came";
 }
 
 TEST_F(Worker, SelectAllCleansTheSavedSettingsAfterTheRemoval) {
