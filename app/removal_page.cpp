@@ -28,6 +28,8 @@ constexpr char kBrowserFrameClass[] = "IEFrame";
 
 constexpr UINT kStartDelayMs = 50;
 constexpr UINT kWatchPeriodMs = 500;
+// How far the log and the bar may lag behind the removal.
+constexpr UINT kShowPeriodMs = 100;
 constexpr DWORD kJoinTimeoutMs = 500;
 
 // The wizard's result when the user will not have the browser closed.
@@ -51,12 +53,11 @@ bool RemovalPage::OnInitDialog() {
     WizardPage::OnInitDialog();
     logList_.ResetContent();
     steps_.stepsTotal = components::CountRemovalSteps(components::TheCatalogue());
-    // The range message carries 16-bit bounds.
-    progressBar_.Send(PBM_SETRANGE, 0, MAKELPARAM(0, LOWORD(steps_.stepsTotal)));
+    // 32-bit bounds: a removal may take more than 65,535 steps.
+    progressBar_.Send(PBM_SETRANGE32, 0, steps_.stepsTotal);
     headerLabels_.SetUp(Handle(), kTitleMarkup, kSubtitleMarkup);
-    report_.emplace(
-        RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle(), logList_.Handle()},
-        nextButton_, outcome_);
+    report_.emplace(RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle()},
+                    nextButton_, outcome_);
     run_ = components::RemovalRun{&steps_, &*report_};
     return true;
 }
@@ -82,6 +83,7 @@ void RemovalPage::OnPageShown() {
     }
     SetTimer(Handle(), kStartTimer, kStartDelayMs, nullptr);
     SetTimer(Handle(), kWatchTimer, kWatchPeriodMs, nullptr);
+    SetTimer(Handle(), kShowTimer, kShowPeriodMs, nullptr);
 }
 
 void RemovalPage::OnTimer(UINT_PTR id) {
@@ -90,10 +92,16 @@ void RemovalPage::OnTimer(UINT_PTR id) {
         StartWorker();
         return;
     }
+    if (id == kShowTimer) {
+        if (report_) report_->ShowReported();
+        return;
+    }
     if (id != kWatchTimer || components::removalFinished.load(std::memory_order_acquire) == 0) {
         return;
     }
     JoinWorker();
+    // Every line and step in place before the finish page shows.
+    if (report_) report_->ShowReported();
     // Also after a held-back Cancel, Escape, close or Enter: the user sees
     // what the removal came to before the wizard ends.
     OwnerFrame()->OnNext();
@@ -116,9 +124,9 @@ void RemovalPage::JoinWorker() {
 void RemovalPage::WaitForWorker() {
     if (!workerThread_) return;
     HANDLE thread = workerThread_.Get();
-    // The worker reaches the log list, the progress bar and the frame's Next
-    // button by sent messages, which only this thread can answer: serve those
-    // (and nothing posted, which could move the wizard on) until it has ended.
+    // Whatever the worker or a module it unregisters sends to this thread's
+    // windows only this thread can answer: serve that (and nothing posted,
+    // which could move the wizard on) until it has ended.
     while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) ==
            WAIT_OBJECT_0 + 1) {
         MSG message;
@@ -130,6 +138,7 @@ void RemovalPage::WaitForWorker() {
 bool RemovalPage::CanLeave() {
     KillTimer(Handle(), kStartTimer);
     KillTimer(Handle(), kWatchTimer);
+    KillTimer(Handle(), kShowTimer);
     OwnerFrame()->EnableNext(false);
     return true;
 }

@@ -29,9 +29,9 @@ private:
 // The page that removes the picked components (template 141). Once shown it
 // makes sure no browser runs (asking first), starts the removal worker on a
 // thread of its own, watches for its end on a timer and then moves the wizard
-// on by itself. The worker reports to the page (RemovalPageReport): a line per
-// step in the log list, the progress bar, and what the removal came to, which
-// the finish page reads.
+// on by itself. The worker reports to the page (RemovalPageReport), which shows
+// it on a timer: a line per step in the log list, the progress bar, and what
+// the removal came to, which the finish page reads.
 //
 // A removal cannot be stopped half-way, so the worker never outlives the page:
 // Cancel (also Escape, the close box and the dialog manager's default command,
@@ -39,7 +39,7 @@ private:
 // text, and once the worker has ended the wizard moves on to the finish page
 // all the same, so that the user sees what the removal came to. The page's
 // window, when it goes for any other reason, first waits for the worker, still
-// serving the worker's messages to its controls.
+// serving messages sent to its windows.
 class RemovalPage : public WizardPage {
 public:
     RemovalPage();
@@ -63,6 +63,7 @@ protected:
 private:
     static constexpr UINT_PTR kStartTimer = 1;
     static constexpr UINT_PTR kWatchTimer = 2;
+    static constexpr UINT_PTR kShowTimer = 3;
 
     void StartWorker();
     // After the worker has said it is done: lets its thread end (at most 500 ms).

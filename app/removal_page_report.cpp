@@ -2,33 +2,56 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace app {
 
-namespace {
-
-constexpr UINT kRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
-
-}  // namespace
-
 void RemovalPageReport::LogLine(const std::string& text) {
-    LRESULT line =
-        SendMessageA(windows_.logList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    // The newest line in view: the list box keeps its last page full, so the
-    // line lands at the bottom once the log is longer than the list.
-    if (line >= 0) SendMessageA(windows_.logList, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
+    win::CriticalSection::Lock hold(lock_);
+    pending_.lines.push_back(text);
 }
 
 void RemovalPageReport::ShowProgress(std::int32_t position) {
-    SendMessageA(windows_.progressBar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    RedrawWindow(windows_.redrawWindow, nullptr, nullptr, kRedrawFlags);
+    win::CriticalSection::Lock hold(lock_);
+    pending_.position = position;
 }
 
 void RemovalPageReport::StepsEnded(bool allStepsDone) {
-    // Missing steps leave Next enabled, the only sign the steps give that
-    // something stayed behind.
-    next_.EnableNext(!allStepsDone);
+    win::CriticalSection::Lock hold(lock_);
+    pending_.stepsEnded = true;
+    pending_.allStepsDone = allStepsDone;
 }
 
 void RemovalPageReport::Outcome(const components::RemovalOutcome& outcome) { outcome_ = outcome; }
+
+RemovalPageReport::Reported RemovalPageReport::Take() {
+    win::CriticalSection::Lock hold(lock_);
+    return std::exchange(pending_, Reported{});
+}
+
+void RemovalPageReport::ShowReported() {
+    Reported reported = Take();
+    if (!reported.lines.empty()) {
+        HWND list = windows_.logList;
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        LRESULT last = LB_ERR;
+        for (const std::string& line : reported.lines) {
+            last = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        }
+        // The newest line in view: the list box keeps its last page full, so the
+        // line lands at the bottom once the log is longer than the list.
+        if (last >= 0) SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(last), 0);
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(list, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    }
+    if (reported.position >= 0) {
+        SendMessageA(windows_.progressBar, PBM_SETPOS, static_cast<WPARAM>(reported.position), 0);
+        UpdateWindow(windows_.progressBar);
+    }
+    // Missing steps leave Next enabled, the only sign the steps give that
+    // something stayed behind.
+    if (reported.stepsEnded) next_.EnableNext(!reported.allStepsDone);
+}
 
 }  // namespace app

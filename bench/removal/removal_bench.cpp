@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -48,10 +49,19 @@ public:
     // Empties the log and sets the bar's range, as the page's initialisation does.
     void Reset(int steps) {
         SendMessageA(logList_, LB_RESETCONTENT, 0, 0);
-        SendMessageA(progressBar_, PBM_SETRANGE, 0, MAKELPARAM(0, steps));
+        SendMessageA(progressBar_, PBM_SETRANGE32, 0, steps);
         SendMessageA(progressBar_, PBM_SETPOS, 0, 0);
     }
     int LogLines() const { return static_cast<int>(SendMessageA(logList_, LB_GETCOUNT, 0, 0)); }
+
+    // Shows what the report holds on this thread's timer, as the page's timer
+    // does, until Finish shows the rest and lets it go.
+    void Follow(app::RemovalPageReport* report) { report_.store(report); }
+    void Finish() {
+        PostThreadMessageA(threadId_, kShowNow, 0, 0);
+        WaitForSingleObject(shown_, INFINITE);
+        report_.store(nullptr);
+    }
 
 private:
     void Run() {
@@ -69,17 +79,30 @@ private:
                                    15, 128, 434, 159, page_, nullptr, instance, nullptr);
         MSG message;
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists now
+        UINT_PTR timer = SetTimer(nullptr, 0, kShowPeriodMs, nullptr);
         SetEvent(ready_);
         while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            if (message.hwnd == nullptr &&
+                (message.message == WM_TIMER || message.message == kShowNow)) {
+                if (app::RemovalPageReport* report = report_.load()) report->ShowReported();
+                if (message.message == kShowNow) SetEvent(shown_);
+                continue;
+            }
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        KillTimer(nullptr, timer);
         DestroyWindow(page_);
     }
 
     bool visible_;
     bool scrollBar_;
+    static constexpr UINT kShowNow = WM_APP + 1;
+    static constexpr UINT kShowPeriodMs = 100;
+
     HANDLE ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE shown_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<app::RemovalPageReport*> report_{nullptr};
     std::thread thread_;
     DWORD threadId_ = 0;
     HWND page_ = nullptr;
@@ -138,18 +161,19 @@ int main(int argc, char** argv) {
     components::RemovalOutcome outcome;
     std::vector<std::string> files;
 
-    auto removal = [&](PageWindows* windows, HWND logList, HWND progressBar, HWND redraw) {
-        return bench::Work{
-            [&, logList, progressBar, redraw] {
-                app::RemovalPageReport report({logList, progressBar, redraw}, next, outcome);
-                components::Removal({&steps, &report}).RemoveSelectedComponents();
-            },
-            [&, windows] {
-                files = BuildComponentFolders();
-                if (windows) windows->Reset(kFiles);
-                steps = components::StepCounters{};
-                steps.stepsTotal = kFiles;
-            }};
+    auto removal = [&](PageWindows* windows, HWND logList, HWND progressBar) {
+        return bench::Work{[&, windows, logList, progressBar] {
+                               app::RemovalPageReport report({logList, progressBar}, next, outcome);
+                               if (windows) windows->Follow(&report);
+                               components::Removal({&steps, &report}).RemoveSelectedComponents();
+                               if (windows) windows->Finish();
+                           },
+                           [&, windows] {
+                               files = BuildComponentFolders();
+                               if (windows) windows->Reset(kFiles);
+                               steps = components::StepCounters{};
+                               steps.stepsTotal = kFiles;
+                           }};
     };
     const bench::Work deleteLoop{[&] {
                                      for (const std::string& file : files) {
@@ -163,33 +187,28 @@ int main(int argc, char** argv) {
         "removal: " + std::to_string(kFiles) + " small files in 10 component folders", options);
     report.Ratio(
         "removal / DeleteFileA loop",
-        bench::MeasurePair(removal(&page, page.LogList(), page.ProgressBar(), page.LogList()),
-                           deleteLoop, options),
+        bench::MeasurePair(removal(&page, page.LogList(), page.ProgressBar()), deleteLoop, options),
         2.0);
-    // 10 component lines, one deleted line a file, one "done" line, and each
-    // component's outcome line.
+    // 10 component lines, one deleted line a file and one "done" line (the
+    // outcome lines come after the passes, which are what is measured here).
     if (steps.stepsDone != kFiles || steps.allStepsDone != 1 || FilesLeft(files) != 0 ||
-        page.LogLines() != 2 * kComponents + kFiles + 1) {
-        report.Note("CHECK FAILED: the removal did not remove and log every file");
+        page.LogLines() != kComponents + kFiles + 1) {
+        report.Note("CHECK FAILED: the removal did not remove and log every file (" +
+                    std::to_string(steps.stepsDone) + " steps, " +
+                    std::to_string(FilesLeft(files)) + " files left, " +
+                    std::to_string(page.LogLines()) + " lines)");
     }
 
     // Where the time goes. The same messages to the page's windows while they
     // are hidden: nothing is painted.
     PageWindows hidden(false);
     report.Ratio("  page hidden (messages, no painting) / loop",
-                 bench::MeasurePair(
-                     removal(&hidden, hidden.LogList(), hidden.ProgressBar(), hidden.LogList()),
-                     deleteLoop, options),
+                 bench::MeasurePair(removal(&hidden, hidden.LogList(), hidden.ProgressBar()),
+                                    deleteLoop, options),
                  0);
-    // No messages at all: the removal's own file work. Null windows take no
-    // messages; the redraw goes to a message-only window of this thread, since a
-    // null window would redraw the whole desktop.
-    HWND quiet = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+    // Nothing shown at all: the removal's own file work, and its lines queued.
     report.Ratio("  no page (the file work alone) / loop",
-                 bench::MeasurePair(removal(nullptr, nullptr, nullptr, quiet), deleteLoop, options),
-                 0);
-    DestroyWindow(quiet);
+                 bench::MeasurePair(removal(nullptr, nullptr, nullptr), deleteLoop, options), 0);
 
     // What one step's messages cost on the visible page, once the log is longer
     // than the list shows; and a line added to the same list without its

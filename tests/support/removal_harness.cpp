@@ -149,7 +149,12 @@ PageWindows::PageWindows() {
 LRESULT CALLBACK PageWindows::WatchLogList(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
     auto* self = reinterpret_cast<PageWindows*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == LB_ADDSTRING) {
+    LRESULT result = CallWindowProcA(self->listProcedure_, window, message, wParam, lParam);
+    // Whenever the list may be drawn: after a line came while it draws, and
+    // when it draws again after lines came without drawing.
+    if (message == WM_SETREDRAW) self->redrawHeld_ = wParam == FALSE;
+    bool drawn = message == WM_SETREDRAW ? wParam != FALSE : !self->redrawHeld_;
+    if ((message == LB_ADDSTRING || message == WM_SETREDRAW) && drawn) {
         LRESULT count = CallWindowProcA(self->listProcedure_, window, LB_GETCOUNT, 0, 0);
         LRESULT top = CallWindowProcA(self->listProcedure_, window, LB_GETTOPINDEX, 0, 0);
         LRESULT itemHeight = CallWindowProcA(self->listProcedure_, window, LB_GETITEMHEIGHT, 0, 0);
@@ -158,7 +163,7 @@ LRESULT CALLBACK PageWindows::WatchLogList(HWND window, UINT message, WPARAM wPa
         LRESULT inView = itemHeight > 0 ? (client.bottom - client.top) / itemHeight : 0;
         if (count > 0 && count - 1 >= top + inView) ++self->newestLineHidden_;
     }
-    return CallWindowProcA(self->listProcedure_, window, message, wParam, lParam);
+    return result;
 }
 
 PageWindows::~PageWindows() {
@@ -166,7 +171,7 @@ PageWindows::~PageWindows() {
 }
 
 void PageWindows::SetProgressRange(int total) {
-    SendMessageA(progressBar_, PBM_SETRANGE, 0, MAKELPARAM(0, total & 0xFFFF));
+    SendMessageA(progressBar_, PBM_SETRANGE32, 0, total);
 }
 
 std::vector<std::string> PageWindows::LogLines() const {
@@ -194,8 +199,7 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     NextRecorder frame;
     components::StepCounters steps;
     steps.stepsTotal = stepsTotal;
-    app::RemovalPageReport report({page.LogList(), page.ProgressBar(), page.LogList()}, frame,
-                                  run.outcome);
+    app::RemovalPageReport report({page.LogList(), page.ProgressBar()}, frame, run.outcome);
     components::RemovalRun removal{&steps, &report};
     components::removalFinished = 0;
     win::UniqueHandle thread = components::StartRemovalWorker(&removal);
@@ -204,7 +208,9 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     DWORD start = GetTickCount();
     for (;;) {
         HANDLE handle = thread.Get();
-        DWORD waited = MsgWaitForMultipleObjects(1, &handle, FALSE, 100, QS_ALLINPUT);
+        // As the page's timer does, somewhat more often.
+        DWORD waited = MsgWaitForMultipleObjects(1, &handle, FALSE, 50, QS_ALLINPUT);
+        report.ShowReported();
         if (waited == WAIT_OBJECT_0) {
             run.ended = true;
             break;

@@ -24,15 +24,15 @@ public:
     HWND LogList() const { return logList_; }
     HWND ProgressBar() const { return progressBar_; }
 
-    // The range is set as the removal page sets it: 16-bit bounds.
+    // The range is set as the removal page sets it: 32-bit bounds.
     void SetProgressRange(int total);
 
     // The list box's items and the bar's position, read back from the controls.
     std::vector<std::string> LogLines() const;
     int ProgressPosition() const;
 
-    // How often a line came to the log while the line before it, then the
-    // newest, was out of the list's view.
+    // How often the list could be drawn (a line came while it draws, or it
+    // draws again) with its newest line out of view.
     int NewestLineHiddenCount() const { return newestLineHidden_; }
 
 private:
@@ -43,6 +43,7 @@ private:
     HWND progressBar_ = nullptr;
     WNDPROC listProcedure_ = nullptr;
     int newestLineHidden_ = 0;
+    bool redrawHeld_ = false;
 };
 
 // Records what the worker asks of the frame's Next button.
