@@ -262,7 +262,8 @@ TEST_F(Worker, TheSpecialControlRegisteredAloneIsDeletedWithoutUnregistering) {
 TEST_F(Worker, NothingPickedLogsNothing) {
     ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", ZelkFolder(0) + "\\kb.dll"));
     Slot(0).zelkFileCount = 1;  // found, but not picked
-    for (int total : {0, 3}) {
+    // Past 65,535 the bar's range needs its 32-bit form to end full.
+    for (int total : {0, 3, 70000}) {
         SCOPED_TRACE(total);
         WorkerRun run = RunWorker(total);
         ExpectFinishedRun(run);
