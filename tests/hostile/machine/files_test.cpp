@@ -5,8 +5,9 @@
 // and a component folder that is a link to an unpicked component's; names in
 // code page 949, names no code page 949 text can spell, and names made of bytes
 // that are not valid code page 949. The picked components are removed; nothing
-// else on the machine may change, and what stays of them is what must: a file
-// another process holds, and links, which no Windows call removes under Wine.
+// else on the machine may change, and what stays of them is what must: links,
+// which no Windows call removes under Wine; a file another process holds, and
+// its folder, wait for the next restart.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ std::vector<std::wstring> WideNames(const std::wstring& folder) {
 
 std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
 std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
+std::string Scheduled(const std::string& name) { return name + "의 삭제를 다시 시작할 때로 예약"; }
 std::string TooLongToLoad(const std::string& file) {
     return file + "의 경로가 너무 길어 DllUnRegisterServer 생략";
 }
@@ -151,13 +153,17 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
     EXPECT_EQ(Count(lines, Deleted("farther.txt")), 1u);
     EXPECT_FALSE(ExistsWide(AnsiToWide(ActiveXFolder(1))));
 
-    // What stays: the held file with its folder.
-    std::vector<std::string> stays = {FileEntry(held), FileEntry(ZelkFolder(2))};
-    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
+    // Nothing stays for good: the held file and its folder go at the next restart.
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+    EXPECT_EQ(Join(RemnantEntries(outcome.awaitingRestart)),
+              Join({FileEntry(ZelkFolder(2)), FileEntry(held)}));
+    EXPECT_EQ(Count(lines, Scheduled("held.dll")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, Scheduled(Clsid(2))), 1u) << "its folder, after it";
     EXPECT_EQ(outcome.worker.steps.stepsDone, outcome.stepsTotal)
         << "the held file counts its step too";
     // Fifty deep, eight marked files, a marked folder, two past MAX_PATH, one held.
-    Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size());
+    Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size(),
+          outcome.awaitingRestart.size());
 }
 
 TEST_F(FilesScenario, ATreeFarPastMaxPathGoesWithItsModule) {
