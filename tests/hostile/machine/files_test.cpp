@@ -352,4 +352,57 @@ TEST_F(FilesScenario, NamesInAndOutsideTheCodePage) {
           outcome.violations.size());
 }
 
+// Files of a component that lie in the system folder, in use by another
+// program: the special module's system copy (where a picked folder holds
+// HoxaPle.ocx) and entry 7's companion module. The removal schedules them for
+// the next restart; the record must name the files the program meant, which a
+// 32-bit program's "system32" is not to the system that carries the record out.
+TEST_F(FilesScenario, FilesInUseInTheSystemFolder) {
+    struct Case {
+        const char* what;
+        int slot;
+        std::string held;
+    };
+    const Case cases[] = {
+        {"the special module's system copy", 5, removal_tests::SystemFolder() + "\\HoxaPle.ocx"},
+        {"entry 7's companion module", 7, removal_tests::SystemFolder() + "\\hoxa_companion_a.dll"},
+    };
+    std::size_t lost = 0;
+    std::size_t atRestart = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        CleanMachine();
+        removal_tests::UseWitnessFile(witness_);
+        if (test.slot == 5) {
+            ASSERT_TRUE(PlaceModule("ok", ZelkFolder(5) + "\\HoxaPle.ocx"));
+            ASSERT_TRUE(WriteFileBytes(test.held, "system copy"));
+            ASSERT_TRUE(
+                WriteFileBytes(removal_tests::SystemFolder() + "\\HOXAPLE.ZPUM", "system data"));
+        } else {
+            const std::string setup = ZelkFolder(7) + "\\setup.dll";
+            ASSERT_TRUE(PlaceModule("ok", setup));
+            ASSERT_TRUE(RegisterDirectly(setup, Clsid(7)));
+            ASSERT_TRUE(PlaceModule("ok", test.held));
+            ASSERT_TRUE(RegisterDirectly(test.held, components::kCompanionClsids[0]));
+        }
+        ASSERT_TRUE(AddUninstallEntry(Clsid(test.slot), DisplayName(test.slot)));
+        AddBystanders({test.slot});
+        FileHolder holder(test.held);
+        ASSERT_TRUE(holder.Holding());
+
+        Outcome outcome = RemoveInProcess(Picks{{test.slot}, false});
+        holder.Release();
+
+        ASSERT_TRUE(outcome.worker.ended);
+        EXPECT_EQ(outcome.Lost(), "");
+        EXPECT_TRUE(FileExists(test.held));
+        EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+        EXPECT_EQ(Join(RemnantEntries(outcome.awaitingRestart)), Join({FileEntry(test.held)}));
+        lost += outcome.violations.size();
+        atRestart += outcome.awaitingRestart.size();
+    }
+    Tally("files: in use in the system folder", static_cast<int>(std::size(cases)),
+          static_cast<int>(std::size(cases)), lost, atRestart);
+}
+
 }  // namespace

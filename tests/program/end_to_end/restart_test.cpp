@@ -59,11 +59,22 @@ std::string Joined(const std::set<std::string>& paths) {
     return text;
 }
 
+// The system's own wineboot, as a restart runs it: on a 64-bit system the
+// 64-bit one (reached through "sysnative"), not the 32-bit copy this program's
+// "system32" names, which would take the record's paths through a 32-bit
+// program's redirection.
+std::string SystemWineboot() {
+    char windows[MAX_PATH] = {};
+    UINT length = GetWindowsDirectoryA(windows, sizeof windows);
+    std::string native = std::string(windows, length) + "\\sysnative\\wineboot.exe";
+    return FileExists(native) ? native : removal_tests::SystemFolder() + "\\wineboot.exe";
+}
+
 // The prefix restarted as the system restarts: wineboot -r carries out the
 // record's renames and deletions. Gives its exit code, or -1 when it did not end.
 long RestartThePrefix() {
     testing_support::LaunchedProcess wineboot(
-        testing_support::CommandLineOf(removal_tests::SystemFolder() + "\\wineboot.exe", "-r"),
+        testing_support::CommandLineOf(SystemWineboot(), "-r"),
         testing_support::LaunchOptions{"", nullptr, CREATE_NO_WINDOW});
     if (!wineboot.Started() || !wineboot.WaitForExit(120000)) return -1;
     return static_cast<long>(wineboot.ExitCode());
