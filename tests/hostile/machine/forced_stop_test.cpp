@@ -2,10 +2,11 @@
 // runs in a probe process that is ended with TerminateProcess right after its
 // k-th call that changes the machine (right before the next), for each k in turn;
 // a file it cannot delete, held by another process, puts stops at the calls
-// that schedule it and its folders for the next restart. Then a second run, as a user would start
-// the program again, detects what it still can and removes that. After both runs nothing outside
-// the picked components differs from the machine before the first run, a third detection finds none
-// of them, and what is left of them (what no later run can find) is written to forced_stop_*.txt
+// that schedule it and its folders for the next restart. Then a second run, as
+// a user would start the program again, detects what it still can and removes
+// that. After both runs nothing outside the picked components differs from the
+// machine before the first run, a third detection finds none of them, and what
+// is left of them (what no later run can find) is written to forced_stop_*.txt
 // beside the test program, step by step.
 #include <windows.h>
 
