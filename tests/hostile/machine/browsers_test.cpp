@@ -147,12 +147,14 @@ TEST_F(Browsers, ABrowserThatStartsAgainWhenEnded) {
     EXPECT_GE(closes, 1) << "asked to close";
     EXPECT_TRUE(FileExists(held)) << "the browser that came back holds it";
     EXPECT_FALSE(FileExists(ZelkFolder(0) + "\\kb_ui.dll"));
-    EXPECT_EQ(
-        Join(UnexpectedRemnants(outcome.remnants, {FileEntry(held), FileEntry(ZelkFolder(0))})),
-        "");
+    // The control it holds goes at the next restart, with its folder.
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+    EXPECT_EQ(Join(RemnantEntries(outcome.awaitingRestart)),
+              Join({FileEntry(ZelkFolder(0)), FileEntry(held)}));
     std::printf("[hostile] restarting browser: closing took %lu ms, %d close messages, %d starts\n",
                 closingMs, closes, starts);
-    Tally("browsers: one that starts again", 1, starts - 1, outcome.violations.size());
+    Tally("browsers: one that starts again", 1, starts - 1, outcome.violations.size(),
+          outcome.awaitingRestart.size());
 }
 
 TEST_F(Browsers, AThousandBrowserWindowsBesideAThousandOthers) {
@@ -334,13 +336,13 @@ TEST_F(Browsers, MoreThan1024Processes) {
     EXPECT_TRUE(firstEnded) << "a browser among the first 1,024 identifiers is ended";
     ASSERT_GE(lastAt, 1024) << "the last one started is listed last";
     EXPECT_FALSE(lastEnded) << "only the first 1,024 identifiers are looked at";
-    EXPECT_TRUE(FileExists(held)) << "so the file it holds stays";
+    EXPECT_TRUE(FileExists(held)) << "so the file it holds stays until the next restart";
     EXPECT_FALSE(FileExists(ZelkFolder(0) + "\\kb_ui.dll"));
-    EXPECT_EQ(
-        Join(UnexpectedRemnants(outcome.remnants, {FileEntry(held), FileEntry(ZelkFolder(0))})),
-        "");
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+    EXPECT_EQ(Join(RemnantEntries(outcome.awaitingRestart)),
+              Join({FileEntry(ZelkFolder(0)), FileEntry(held)}));
     Tally("browsers: more than 1,024 processes", static_cast<int>(ids.size()), 1,
-          outcome.violations.size());
+          outcome.violations.size(), outcome.awaitingRestart.size());
 }
 
 }  // namespace

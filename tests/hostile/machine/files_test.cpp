@@ -5,8 +5,9 @@
 // and a component folder that is a link to an unpicked component's; names in
 // code page 949, names no code page 949 text can spell, and names made of bytes
 // that are not valid code page 949. The picked components are removed; nothing
-// else on the machine may change, and what stays of them is what must: a file
-// another process holds, and links, which no Windows call removes under Wine.
+// else on the machine may change, and what stays of them is what must: links,
+// which no Windows call removes under Wine; a file another process holds, and
+// its folder, wait for the next restart.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ std::vector<std::wstring> WideNames(const std::wstring& folder) {
 
 std::string Deleted(const std::string& file) { return file + "의 삭제 성공"; }
 std::string Unregistered(const std::string& file) { return file + "의 DllUnRegisterServer 성공"; }
+std::string Scheduled(const std::string& name) { return name + "의 삭제를 다시 시작할 때로 예약"; }
 std::string TooLongToLoad(const std::string& file) {
     return file + "의 경로가 너무 길어 DllUnRegisterServer 생략";
 }
@@ -151,13 +153,17 @@ TEST_F(FilesScenario, DeepLongMarkedAndHeldFiles) {
     EXPECT_EQ(Count(lines, Deleted("farther.txt")), 1u);
     EXPECT_FALSE(ExistsWide(AnsiToWide(ActiveXFolder(1))));
 
-    // What stays: the held file with its folder.
-    std::vector<std::string> stays = {FileEntry(held), FileEntry(ZelkFolder(2))};
-    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
+    // Nothing stays for good: the held file and its folder go at the next restart.
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+    EXPECT_EQ(Join(RemnantEntries(outcome.awaitingRestart)),
+              Join({FileEntry(ZelkFolder(2)), FileEntry(held)}));
+    EXPECT_EQ(Count(lines, Scheduled("held.dll")), 1u) << Join(lines);
+    EXPECT_EQ(Count(lines, Scheduled(Clsid(2))), 1u) << "its folder, after it";
     EXPECT_EQ(outcome.worker.steps.stepsDone, outcome.stepsTotal)
         << "the held file counts its step too";
     // Fifty deep, eight marked files, a marked folder, two past MAX_PATH, one held.
-    Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size());
+    Tally("files: deep, long, marked, held", 13, 1, outcome.violations.size(),
+          outcome.awaitingRestart.size());
 }
 
 TEST_F(FilesScenario, ATreeFarPastMaxPathGoesWithItsModule) {
@@ -344,6 +350,59 @@ TEST_F(FilesScenario, NamesInAndOutsideTheCodePage) {
     Tally("files: names in and outside code page 949",
           4 + static_cast<int>(std::size(unspellable) + std::size(invalid) + std::size(raw)), 0,
           outcome.violations.size());
+}
+
+// Files of a component that lie in the system folder, in use by another
+// program: the special module's system copy (where a picked folder holds
+// HoxaPle.ocx) and entry 7's companion module. The removal schedules them for
+// the next restart; the record must name the files the program meant, which a
+// 32-bit program's "system32" is not to the system that carries the record out.
+TEST_F(FilesScenario, FilesInUseInTheSystemFolder) {
+    struct Case {
+        const char* what;
+        int slot;
+        std::string held;
+    };
+    const Case cases[] = {
+        {"the special module's system copy", 5, removal_tests::SystemFolder() + "\\HoxaPle.ocx"},
+        {"entry 7's companion module", 7, removal_tests::SystemFolder() + "\\hoxa_companion_a.dll"},
+    };
+    std::size_t lost = 0;
+    std::size_t atRestart = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        CleanMachine();
+        removal_tests::UseWitnessFile(witness_);
+        if (test.slot == 5) {
+            ASSERT_TRUE(PlaceModule("ok", ZelkFolder(5) + "\\HoxaPle.ocx"));
+            ASSERT_TRUE(WriteFileBytes(test.held, "system copy"));
+            ASSERT_TRUE(
+                WriteFileBytes(removal_tests::SystemFolder() + "\\HOXAPLE.ZPUM", "system data"));
+        } else {
+            const std::string setup = ZelkFolder(7) + "\\setup.dll";
+            ASSERT_TRUE(PlaceModule("ok", setup));
+            ASSERT_TRUE(RegisterDirectly(setup, Clsid(7)));
+            ASSERT_TRUE(PlaceModule("ok", test.held));
+            ASSERT_TRUE(RegisterDirectly(test.held, components::kCompanionClsids[0]));
+        }
+        ASSERT_TRUE(AddUninstallEntry(Clsid(test.slot), DisplayName(test.slot)));
+        AddBystanders({test.slot});
+        FileHolder holder(test.held);
+        ASSERT_TRUE(holder.Holding());
+
+        Outcome outcome = RemoveInProcess(Picks{{test.slot}, false});
+        holder.Release();
+
+        ASSERT_TRUE(outcome.worker.ended);
+        EXPECT_EQ(outcome.Lost(), "");
+        EXPECT_TRUE(FileExists(test.held));
+        EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "");
+        EXPECT_EQ(Join(RemnantEntries(outcome.awaitingRestart)), Join({FileEntry(test.held)}));
+        lost += outcome.violations.size();
+        atRestart += outcome.awaitingRestart.size();
+    }
+    Tally("files: in use in the system folder", static_cast<int>(std::size(cases)),
+          static_cast<int>(std::size(cases)), lost, atRestart);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "components/cleanup.h"
@@ -150,6 +151,18 @@ private:
     std::vector<Allowance> out_;
 };
 
+// The state's record names the file entry for deletion at the next restart
+// (letter case ignored, as the system compares paths).
+bool NamedForDeletionAtRestart(const MachineState& state, const std::string& fileEntry) {
+    const std::string prefix = kRestartDeletePrefix;
+    const std::string wanted = prefix + fileEntry;
+    for (auto at = state.entries.lower_bound(prefix);
+         at != state.entries.end() && at->first.compare(0, prefix.size(), prefix) == 0; ++at) {
+        if (at->first.size() == wanted.size() && EntryStartsWith(at->first, wanted)) return true;
+    }
+    return false;
+}
+
 void AddModuleFile(Builder& builder, const std::string& path, Source source,
                    const std::string& why) {
     if (!win::IsFullPath(path.c_str())) return;
@@ -281,18 +294,39 @@ void Footprint::Add(const Footprint& other) {
     allowances_.insert(allowances_.end(), other.allowances_.begin(), other.allowances_.end());
 }
 
+bool Footprint::AllowsDeletionAtRestart(const std::string& fileEntry) const {
+    return std::any_of(allowances_.begin(), allowances_.end(), [&](const Allowance& allowance) {
+        return allowance.source == Source::kComponent && allowance.effect == Effect::kMayGo &&
+               EntryStartsWith(allowance.entry, "file ") && allowance.Covers(fileEntry);
+    });
+}
+
+bool Footprint::Allows(const Change& change) const {
+    std::string deleted = DeletedAtRestart(change.entry);
+    if (!deleted.empty()) {
+        // Added, or added once more; never taken from the record.
+        return change.kind != Change::kRemoved && AllowsDeletionAtRestart(deleted);
+    }
+    Effect needed = change.kind == Change::kAdded ? Effect::kMayAppear : Effect::kMayGo;
+    return std::any_of(allowances_.begin(), allowances_.end(), [&](const Allowance& allowance) {
+        return allowance.effect == needed && allowance.Covers(change.entry);
+    });
+}
+
 std::vector<Change> Footprint::Violations(const std::vector<Change>& changes) const {
     std::vector<Change> violations;
+    bool pairViolated = false;
     for (const Change& change : changes) {
-        Effect needed = change.kind == Change::kAdded ? Effect::kMayAppear : Effect::kMayGo;
-        bool allowed = false;
-        for (const Allowance& allowance : allowances_) {
-            if (allowance.effect == needed && allowance.Covers(change.entry)) {
-                allowed = true;
-                break;
-            }
+        if (IsPendingRenamesValue(change.entry) || Allows(change)) continue;
+        violations.push_back(change);
+        pairViolated = pairViolated || EntryStartsWith(change.entry, "restart ");
+    }
+    // The record's value itself: its pairs tell whether it changed as it may.
+    for (const Change& change : changes) {
+        if (IsPendingRenamesValue(change.entry) &&
+            (change.kind == Change::kRemoved || pairViolated)) {
+            violations.push_back(change);
         }
-        if (!allowed) violations.push_back(change);
     }
     return violations;
 }
@@ -304,7 +338,7 @@ std::vector<Footprint::Remnant> Footprint::Remnants(const MachineState& before,
         if (before.entries.count(entry) == 0) continue;
         for (const Allowance& allowance : allowances_) {
             if (allowance.source == Source::kComponent && allowance.Covers(entry)) {
-                remnants.push_back({entry, allowance.why});
+                remnants.push_back({entry, allowance.why, NamedForDeletionAtRestart(after, entry)});
                 break;
             }
         }

@@ -43,6 +43,13 @@ struct Allowance {
 // - what the fixture modules' DllUnregisterServer clears of its own: the classes
 //   it recorded for the module file it was loaded from, and that record.
 //
+// A file or folder of these (a component's file allowance) that the removal
+// cannot take now it schedules for deletion at the next restart: the system's
+// record of what it does then (MachineState's "restart" entries) may gain a
+// deletion of such a path, and its value may appear or change for that. Every
+// other pair (another path, a rename to a name) and every pair that goes from
+// the record is an item lost, and so is the value's change beside one.
+//
 // And the removal's own side effects, listed once here:
 // - DeleteSavedValues creates the saved-values key (and the keys above it from
 //   AppDataLow on) when it is missing;
@@ -59,14 +66,20 @@ public:
     std::vector<Change> Violations(const std::vector<Change>& changes) const;
 
     // The picked components' entries that were there before and still are: what
-    // the removal left of them, each with the reason it belongs to a component.
+    // the removal left of them, each with the reason it belongs to a component,
+    // and whether the system deletes it at its next restart.
     struct Remnant {
         std::string entry;
         std::string why;
+        bool atRestart = false;
     };
     std::vector<Remnant> Remnants(const MachineState& before, const MachineState& after) const;
 
 private:
+    bool Allows(const Change& change) const;
+    // A deletion at the next restart of a path that a component's file allowance covers.
+    bool AllowsDeletionAtRestart(const std::string& fileEntry) const;
+
     std::vector<Allowance> allowances_;
 };
 

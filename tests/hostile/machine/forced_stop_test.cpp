@@ -1,11 +1,13 @@
 // Scenario 4: the program ended by force in the middle of a removal. The removal
 // runs in a probe process that is ended with TerminateProcess right after its
-// k-th call that changes the machine (right before the next), for each k in turn.
-// Then a second run, as a user would start the program again, detects what it
-// still can and removes that. After both runs nothing outside the picked
-// components differs from the machine before the first run, a third detection
-// finds none of them, and what is left of them (what no later run can find) is
-// written to forced_stop_*.txt beside the test program, step by step.
+// k-th call that changes the machine (right before the next), for each k in turn;
+// a file it cannot delete, held by another process, puts stops at the calls
+// that schedule it and its folders for the next restart. Then a second run, as
+// a user would start the program again, detects what it still can and removes
+// that. After both runs nothing outside the picked components differs from the
+// machine before the first run, a third detection finds none of them, and what
+// is left of them (what no later run can find) is written to forced_stop_*.txt
+// beside the test program, step by step.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "tests/hostile/machine/machine_prep.h"
 #include "tests/hostile/machine/probe_runner.h"
 #include "tests/hostile/machine/scenario.h"
+#include "tests/support/file_holder.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/removal_harness.h"
@@ -26,6 +29,7 @@
 namespace {
 
 using namespace hostile;
+using testing_support::FileHolder;
 using testing_support::WriteFileBytes;
 
 // A machine with a component of each kind: entry 7 in the Zelk folder, registered
@@ -34,6 +38,12 @@ using testing_support::WriteFileBytes;
 // them entry 1, installed and not picked, and the bystanders.
 constexpr int kPickedSlots[] = {7, 2, 8};
 constexpr int kUnpickedSlot = 1;
+
+// During the first run another process holds a file of entry 2 open, as a
+// browser holds a control it uses, so that the file and the two folders above
+// it are scheduled for deletion at the next restart; the user closes it before
+// starting the program again.
+std::string HeldFile() { return ActiveXFolder(2) + "\\res\\strings.txt"; }
 
 void PrepareMachine() {
     const std::string setup = ZelkFolder(7) + "\\setup.dll";
@@ -100,7 +110,10 @@ protected:
     static std::vector<std::string> WholeRunCalls(const Mode& mode) {
         CleanMachine();
         PrepareMachine();
+        FileHolder holder(HeldFile());
+        EXPECT_TRUE(holder.Holding());
         ProbeRun run = RunProbe(mode.probeArguments);
+        holder.Release();
         EXPECT_TRUE(run.ended && run.exitCode == 0) << "exit code " << run.exitCode;
         EXPECT_EQ(run.Tagged("done").size(), 1u);
         std::vector<std::string> calls;
@@ -111,8 +124,9 @@ protected:
         // removal to move to other functions, the hooks on the old ones would
         // still install (the test harness imports them too), and the stops at
         // the new calls would be gone without a word.
-        for (const char* function : {"DeleteFileW ", "RemoveDirectoryW ", "FreeLibrary ",
-                                     "RegDeleteValueA ", "RegCreateKeyExA ", "SHDeleteKeyA "}) {
+        for (const char* function :
+             {"DeleteFileW ", "RemoveDirectoryW ", "MoveFileExW ", "FreeLibrary ",
+              "RegDeleteValueA ", "RegCreateKeyExA ", "SHDeleteKeyA "}) {
             EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                                     [&](const std::string& call) {
                                         return call.compare(0, std::strlen(function), function) ==
@@ -137,7 +151,10 @@ protected:
         std::vector<int> picked = SelectedSlots();
         Footprint footprint = Footprint::OfPickedComponents(mode.selectAll);
 
+        FileHolder holder(HeldFile());
+        EXPECT_TRUE(holder.Holding());
         ProbeRun first = RunProbe(mode.probeArguments, stopAfter);
+        holder.Release();
         EXPECT_TRUE(first.ended);
         const bool whole = stopAfter >= static_cast<int>(calls.size());
         EXPECT_EQ(first.stopped, !whole) << "after " << stopAfter << " calls";
@@ -181,7 +198,11 @@ protected:
                 std::count(thirdListed.begin(), thirdListed.end(), DisplayName(kUnpickedSlot)), 1)
                 << "the unpicked component stays installed";
         }
-        return RemnantReasons(outcome.remnants);
+        std::vector<std::string> left = RemnantReasons(outcome.remnants);
+        for (const std::string& reason : RemnantReasons(outcome.awaitingRestart)) {
+            left.push_back(reason + " (deleted at the next restart)");
+        }
+        return left;
     }
 
     void Sweep(const Mode& mode, bool everyStep) {

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace hostile {
 
@@ -251,6 +254,68 @@ DWORD WINAPI RunWalk(void* argument) {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A path as the record names it ("\??\C:\x", "!\??\C:\x"), in the entries' form.
+std::string RecordedPath(std::wstring_view path) {
+    constexpr std::wstring_view kSystemPrefix = L"\\??\\";
+    std::string over;
+    if (path.starts_with(L'!')) {
+        over = "!";
+        path.remove_prefix(1);
+    }
+    if (path.starts_with(kSystemPrefix)) path.remove_prefix(kSystemPrefix.size());
+    return over + WideToUtf8(std::wstring(path));
+}
+
+// The record's strings in pairs: what is renamed, and its new name, empty for
+// a deletion. A string left without its pair is a rename to nothing known.
+void AddPendingRenames(MachineState& state) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
+                      &key) != ERROR_SUCCESS) {
+        return;
+    }
+    DWORD type = 0;
+    DWORD size = 0;
+    std::wstring data;
+    const std::wstring name = AnsiToWide(kPendingRenamesValue);
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        type == REG_MULTI_SZ) {
+        data.assign(size / sizeof(wchar_t) + 1, L'\0');
+        DWORD read = size;
+        if (RegQueryValueExW(key, name.c_str(), nullptr, &type,
+                             reinterpret_cast<BYTE*>(data.data()), &read) != ERROR_SUCCESS) {
+            read = 0;
+        }
+        data.resize(std::min<std::size_t>(data.size(), read / sizeof(wchar_t)));
+    }
+    RegCloseKey(key);
+    // Each string ends with a NUL, and one more ends the list.
+    if (!data.empty() && data.back() == L'\0') data.pop_back();
+    std::vector<std::wstring_view> strings;
+    std::wstring_view rest(data);
+    while (!rest.empty()) {
+        std::size_t end = rest.find(L'\0');
+        if (end == std::wstring_view::npos) end = rest.size();
+        strings.push_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(rest.size(), end + 1));
+    }
+    // An empty list may be written as one empty string.
+    if (strings.size() % 2 == 1 && strings.back().empty()) strings.pop_back();
+    for (std::size_t i = 0; i < strings.size(); i += 2) {
+        std::string from = "file " + RecordedPath(strings[i]);
+        std::string entry;
+        if (i + 1 == strings.size()) {
+            entry = kRestartRenamePrefix + from + " to (missing)";
+        } else if (strings[i + 1].empty()) {
+            entry = kRestartDeletePrefix + from;
+        } else {
+            entry = kRestartRenamePrefix + from + " to " + RecordedPath(strings[i + 1]);
+        }
+        std::string& count = state.entries[entry];
+        count = std::to_string(std::atoi(count.c_str()) + 1);
+    }
+}
+
 }  // namespace
 
 MachineState TakeMachineState() {
@@ -273,6 +338,7 @@ MachineState TakeMachineState() {
         state.entries.merge(job.state.entries);
         state.bytesHashed += job.state.bytesHashed;
     }
+    AddPendingRenames(state);
     return state;
 }
 
@@ -314,6 +380,23 @@ bool EntryIsAtOrBelow(const std::string& entry, const std::string& prefix) {
     if (entry.size() == prefix.size()) return true;
     char next = entry[prefix.size()];
     return next == '\\' || next == '|';
+}
+
+bool IsPendingRenamesValue(const std::string& entry) {
+    const std::string value = std::string(kSessionManagerKey) + "|" + kPendingRenamesValue;
+    for (int view : {32, 64}) {
+        if (entry.size() == RegistryEntry(view, "HKLM\\" + value).size() &&
+            EntryStartsWith(entry, RegistryEntry(view, "HKLM\\" + value))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DeletedAtRestart(const std::string& entry) {
+    const std::string prefix = kRestartDeletePrefix;
+    return entry.compare(0, prefix.size(), prefix) == 0 ? entry.substr(prefix.size())
+                                                        : std::string();
 }
 
 std::wstring AnsiToWide(const std::string& text) {

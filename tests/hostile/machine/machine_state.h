@@ -23,6 +23,20 @@ namespace hostile {
 // Each entry maps to a fingerprint of what it holds: a value's type and a hash of
 // its data; a file's attributes, size and a hash of every byte; a folder's
 // attributes; a link's attributes (a link is never followed).
+//
+// What the system is to do to files when it next starts (the Session Manager's
+// PendingFileRenameOperations, which a 32-bit and a 64-bit program see alike)
+// is read once more, pair by pair, so that a change of the value tells what
+// was scheduled:
+//
+//   "restart delete file C:\x"           deleted at the next start
+//   "restart rename file C:\x to C:\y"   renamed ("!" before the new name: over
+//                                        what is there)
+//
+// Each maps to the number of times the record holds it. The paths are as the
+// record names them, without the system's "\??\" before them: the system that
+// carries them out is not a 32-bit program, so a path in "system32" is the
+// 64-bit one, never redirected.
 struct MachineState {
     std::map<std::string, std::string> entries;
     std::uint64_t bytesHashed = 0;
@@ -63,6 +77,17 @@ std::string FileEntry(const std::string& ansiPath);
 std::string Unredirected(const std::string& ansiPath);
 std::string RegistryEntry(int view, const std::string& ansiRootAndPath);
 std::string ValueEntry(int view, const std::string& ansiRootAndPath, const std::string& name);
+
+// The record of what the system does at its next start, and the entries its pairs
+// make (see MachineState).
+inline constexpr char kSessionManagerKey[] = "System\\CurrentControlSet\\Control\\Session Manager";
+inline constexpr char kPendingRenamesValue[] = "PendingFileRenameOperations";
+inline constexpr char kRestartDeletePrefix[] = "restart delete ";
+inline constexpr char kRestartRenamePrefix[] = "restart rename ";
+// The value itself, as the registry walk names it in either view.
+bool IsPendingRenamesValue(const std::string& entry);
+// The file entry a "restart delete" entry names; empty for any other entry.
+std::string DeletedAtRestart(const std::string& entry);
 
 // "HKU\<SID of the current user>", the place of HKEY_CURRENT_USER in the entries.
 std::string CurrentUserRoot();

@@ -227,4 +227,101 @@ TEST_F(MachineStateTest, TheFootprintNamesWhatTheProgramsCallsReach) {
     removal_tests::ResetComponentState();
 }
 
+// The system's record of what it does at its next start may gain deletions of
+// what a picked component's file allowances cover, and nothing else: each case
+// writes the record as the removal does (MoveFileExA with
+// MOVEFILE_DELAY_UNTIL_REBOOT) and compares two real states.
+TEST_F(MachineStateTest, TheRestartRecordMayGainOnlyDeletionsOfThePickedComponents) {
+    components::ComponentRecord& record = components::TheCatalogue()[3];
+    record.selected = 1;
+    const std::string folder = removal_tests::ZelkModules() + "\\" + record.clsid;
+    const std::string file = folder + "\\held.dll";
+    const std::string renamed = folder + "\\renamed.dll";
+    const std::string outside = Scratch() + "\\other.txt";
+    const std::string value =
+        std::string("HKLM\\") + kSessionManagerKey + "|" + kPendingRenamesValue;
+    const std::vector<std::string> valueAdded = {"added: " + RegistryEntry(32, value),
+                                                 "added: " + RegistryEntry(64, value)};
+    const std::vector<std::string> valueRemoved = {"removed: " + RegistryEntry(32, value),
+                                                   "removed: " + RegistryEntry(64, value)};
+    auto plus = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    struct Scheduled {
+        std::string path;
+        std::string newName;  // empty: deleted
+    };
+    struct Case {
+        const char* what;
+        std::vector<Scheduled> before;  // another program's, before the run
+        std::vector<Scheduled> run;
+        bool runClearsTheRecord;
+        std::vector<std::string> lost;
+    };
+    const Case cases[] = {
+        {"the picked folder's file and the folder", {}, {{file, ""}, {folder, ""}}, false, {}},
+        {"scheduled beside another program's pair",
+         {{outside, ""}},
+         {{file, ""}, {folder, ""}},
+         false,
+         {}},
+        {"a file outside the picked folders",
+         {},
+         {{file, ""}, {outside, ""}},
+         false,
+         plus({"added: " + std::string(kRestartDeletePrefix) + FileEntry(outside)}, valueAdded)},
+        {"a picked file renamed to a name",
+         {},
+         {{file, renamed}},
+         false,
+         plus({"added: " + std::string(kRestartRenamePrefix) + FileEntry(file) + " to " + renamed},
+              valueAdded)},
+        {"another program's pair taken from the record",
+         {{outside, ""}},
+         {},
+         true,
+         plus({"removed: " + std::string(kRestartDeletePrefix) + FileEntry(outside)},
+              valueRemoved)},
+    };
+    auto schedule = [](const std::vector<Scheduled>& pairs) {
+        for (const Scheduled& pair : pairs) {
+            ASSERT_TRUE(MoveFileExA(pair.path.c_str(),
+                                    pair.newName.empty() ? nullptr : pair.newName.c_str(),
+                                    MOVEFILE_DELAY_UNTIL_REBOOT))
+                << pair.path << " " << GetLastError();
+        }
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        removal_tests::RemoveTestState();
+        ASSERT_TRUE(testing_support::WriteFileBytes(file, "held"));
+        ASSERT_TRUE(testing_support::WriteFileBytes(outside, "other"));
+        schedule(test.before);
+        MachineState before = TakeMachineState();
+        Footprint footprint = Footprint::OfPickedComponents(false);
+        schedule(test.run);
+        if (test.runClearsTheRecord) {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_SET_VALUE, &key),
+                      ERROR_SUCCESS);
+            RegDeleteValueA(key, kPendingRenamesValue);
+            RegCloseKey(key);
+        }
+        MachineState after = TakeMachineState();
+        std::vector<std::string> lost;
+        for (const Change& change : footprint.Violations(Compare(before, after))) {
+            lost.push_back(Describe(change));
+        }
+        EXPECT_EQ(Join(lost), Join(test.lost)) << Changes(Compare(before, after));
+        if (test.lost.empty()) {
+            // The picked component's entries still there are left for the restart.
+            for (const Footprint::Remnant& remnant : footprint.Remnants(before, after)) {
+                EXPECT_TRUE(remnant.atRestart) << remnant.entry;
+            }
+        }
+    }
+    removal_tests::ResetComponentState();
+}
+
 }  // namespace

@@ -21,7 +21,11 @@ void Check(const MachineState& before, const MachineState& after, const Footprin
            Outcome& outcome) {
     outcome.changes = Compare(before, after);
     outcome.violations = footprint.Violations(outcome.changes);
-    outcome.remnants = footprint.Remnants(before, after);
+    outcome.remnants.clear();
+    outcome.awaitingRestart.clear();
+    for (Footprint::Remnant& remnant : footprint.Remnants(before, after)) {
+        (remnant.atRestart ? outcome.awaitingRestart : outcome.remnants).push_back(remnant);
+    }
     outcome.entries = before.entries.size();
 }
 
@@ -43,6 +47,12 @@ Outcome RemoveInProcess(const Picks& picks, DWORD timeoutMs) {
     return RemoveAndCheck(picks, [timeoutMs](int stepsTotal, Outcome& outcome) {
         outcome.worker = removal_tests::RunWorker(stepsTotal, timeoutMs);
     });
+}
+
+std::vector<std::string> RemnantEntries(const std::vector<Footprint::Remnant>& remnants) {
+    std::vector<std::string> entries;
+    for (const Footprint::Remnant& remnant : remnants) entries.push_back(remnant.entry);
+    return entries;
 }
 
 std::vector<std::string> UnexpectedRemnants(const std::vector<Footprint::Remnant>& remnants,
@@ -68,10 +78,12 @@ std::vector<std::string> RemnantReasons(const std::vector<Footprint::Remnant>& r
     return reasons;
 }
 
-void Tally(const std::string& scenario, int inputs, int faults, std::size_t lost) {
+void Tally(const std::string& scenario, int inputs, int faults, std::size_t lost,
+           std::size_t atRestart) {
     char line[512];
-    std::snprintf(line, sizeof line, "%s\tinputs %d\tfaults %d\tlost %u\r\n", scenario.c_str(),
-                  inputs, faults, static_cast<unsigned>(lost));
+    std::snprintf(line, sizeof line, "%s\tinputs %d\tfaults %d\tlost %u\tat-restart %u\r\n",
+                  scenario.c_str(), inputs, faults, static_cast<unsigned>(lost),
+                  static_cast<unsigned>(atRestart));
     std::printf("[hostile] %s", line);
     std::string path = testing_support::TestFolder() + "\\hostile_figures.txt";
     HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,

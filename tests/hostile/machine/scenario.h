@@ -27,8 +27,10 @@ struct Outcome {
     removal_tests::WorkerRun worker;  // in-process runs only
     std::vector<Change> changes;
     std::vector<Change> violations;            // changes outside the footprint: items lost
-    std::vector<Footprint::Remnant> remnants;  // what is left of the picked components
-    std::size_t entries = 0;                   // entries compared
+    std::vector<Footprint::Remnant> remnants;  // what stayed of the picked components
+    // What is left of them that the system deletes at its next restart.
+    std::vector<Footprint::Remnant> awaitingRestart;
+    std::size_t entries = 0;  // entries compared
 
     // The violations, one a line; empty when nothing outside was touched.
     std::string Lost() const;
@@ -51,6 +53,9 @@ Outcome RemoveInProcess(const Picks& picks, DWORD timeoutMs = 60000);
 void Check(const MachineState& before, const MachineState& after, const Footprint& footprint,
            Outcome& outcome);
 
+// The entries of the remnants, in order.
+std::vector<std::string> RemnantEntries(const std::vector<Footprint::Remnant>& remnants);
+
 // The remnants without the entries below (or at) any of the given names: what a
 // scenario expects to stay. Gives the unexpected ones.
 std::vector<std::string> UnexpectedRemnants(const std::vector<Footprint::Remnant>& remnants,
@@ -60,8 +65,11 @@ std::vector<std::string> UnexpectedRemnants(const std::vector<Footprint::Remnant
 std::vector<std::string> RemnantReasons(const std::vector<Footprint::Remnant>& remnants);
 
 // The suite's figures: one line per scenario run, appended to
-// hostile_figures.txt beside the test programs and printed.
-void Tally(const std::string& scenario, int inputs, int faults, std::size_t lost);
+// hostile_figures.txt beside the test programs and printed. atRestart: the
+// entries of the picked components left for the system to delete at its next
+// restart, which are not lost.
+void Tally(const std::string& scenario, int inputs, int faults, std::size_t lost,
+           std::size_t atRestart = 0);
 
 // True in the long runs (./scripts/test-long sets HOXA_LONG=1).
 bool LongRun();
