@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "win/file_paths.h"
@@ -40,10 +41,54 @@ std::wstring Plain(std::wstring_view path) {
     return plain;
 }
 
+using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+
+bool IsWow64() {
+    auto isWow64 = reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64 != nullptr && isWow64(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::wstring WindowsFolder() {
+    wchar_t buffer[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(buffer, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(buffer, length);
+}
+
+// The rest of path after folder ("" or "\..."), letter case ignored; none when
+// the path does not lie there.
+std::optional<std::wstring> Below(const std::wstring& path, const std::wstring& folder) {
+    if (folder.empty() || path.size() < folder.size()) return std::nullopt;
+    if (path.size() > folder.size() && path[folder.size()] != L'\\') return std::nullopt;
+    if (Plain(path.substr(0, folder.size())) != Plain(folder)) return std::nullopt;
+    return path.substr(folder.size());
+}
+
 }  // namespace
 
+std::wstring OnDiskPath(const std::wstring& fullPath) {
+    static const bool wow64 = IsWow64();
+    if (!wow64) return fullPath;
+    const std::wstring windows = WindowsFolder();
+    if (windows.empty()) return fullPath;
+    std::wstring path = fullPath;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    if (std::optional<std::wstring> rest = Below(path, windows + L"\\Sysnative")) {
+        return windows + L"\\system32" + *rest;
+    }
+    std::optional<std::wstring> rest = Below(path, windows + L"\\system32");
+    if (!rest) return fullPath;
+    // The folders below system32 that a 32-bit program reaches as they are.
+    for (const wchar_t* shared : {L"\\catroot", L"\\catroot2", L"\\driverstore", L"\\drivers\\etc",
+                                  L"\\logfiles", L"\\spool"}) {
+        if (Below(*rest, shared)) return fullPath;
+    }
+    return windows + L"\\SysWOW64" + *rest;
+}
+
 bool ScheduleDeletionAtRestart(const std::wstring& fullPath) {
-    std::wstring longPath = LongPathForm(fullPath);
+    std::wstring longPath = LongPathForm(OnDiskPath(fullPath));
     if (longPath.empty()) return false;
     return MoveFileExW(longPath.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
 }
@@ -85,7 +130,7 @@ PendingDeletions PendingDeletions::Read() {
 }
 
 bool PendingDeletions::Holds(const std::wstring& fullPath) const {
-    std::wstring wanted = Plain(fullPath);
+    std::wstring wanted = Plain(OnDiskPath(fullPath));
     return std::find(paths_.begin(), paths_.end(), wanted) != paths_.end();
 }
 
