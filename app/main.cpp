@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "app/command_line.h"
+#include "app/unattended_run.h"
 #include "app/wizard_app.h"
 #include "win/module.h"
 
@@ -8,6 +10,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // and is often started from a downloads folder, where a planted DLL of a
     // system name would otherwise be found first.
     win::RestrictDllSearchToSystemFolder();
+    std::vector<std::wstring> arguments = app::ProcessArguments();
+    if (!arguments.empty()) {
+        app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
+        if (!parsed.valid) return app::RefuseCommandLine(arguments);
+        if (parsed.line.mode != app::CommandLine::Mode::kWizard) {
+            return app::RunUnattended(parsed.line);
+        }
+    }
     static app::WizardApp application;
     return application.Run(instance);
 }

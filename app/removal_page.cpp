@@ -6,6 +6,7 @@
 #include "components/browser_shutdown.h"
 #include "components/catalogue.h"
 #include "components/process_flags.h"
+#include "components/removal_lock.h"
 #include "components/removal_steps.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
@@ -25,6 +26,8 @@ constexpr char kSubtitleMarkup[] =
     "<font face='gulim' color='#000000' size='12'>Hoxa ActiveX를 제거하는 동안 잠시 기다려 "
     "주세요.</font>";
 constexpr char kBrowserFrameClass[] = "IEFrame";
+constexpr char kAnotherRemoval[] =
+    "다른 Hoxa ActiveX 제거가 진행 중입니다. 그 제거가 끝난 뒤에 다시 실행해 주세요.";
 
 constexpr UINT kStartDelayMs = 50;
 constexpr UINT kWatchPeriodMs = 500;
@@ -74,6 +77,14 @@ void RemovalPage::OnPageShown() {
     WizardFrame& frame = *OwnerFrame();
     frame.EnableBack(false);
     frame.EnableNext(false);
+    // One removal at a time on the machine, wizard or unattended.
+    lock_.reset();
+    lock_.emplace(components::RemovalLock::TryTake());
+    if (!*lock_) {
+        frame.ShowMessageBox(*this, kAnotherRemoval, kCaption, MB_OK | MB_ICONWARNING);
+        frame.EndWizard(kBrowserKeptResult);
+        return;
+    }
     if (FindWindowA(kBrowserFrameClass, nullptr) != nullptr) {
         if (frame.ShowMessageBox(*this, kCloseBrowserQuestion, kCaption, MB_OKCANCEL) != IDOK) {
             frame.EndWizard(kBrowserKeptResult);
@@ -119,6 +130,7 @@ void RemovalPage::JoinWorker() {
         TerminateThread(workerThread_.Get(), 0);
     }
     workerThread_.Reset();
+    lock_.reset();
 }
 
 void RemovalPage::WaitForWorker() {
@@ -133,6 +145,7 @@ void RemovalPage::WaitForWorker() {
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
     workerThread_.Reset();
+    lock_.reset();
 }
 
 bool RemovalPage::CanLeave() {

@@ -7,6 +7,7 @@
 #include "app/header_labels.h"
 #include "app/removal_page_report.h"
 #include "app/wizard_page.h"
+#include "components/removal_lock.h"
 #include "components/removal_worker.h"
 #include "win/control.h"
 #include "win/list_box.h"
@@ -72,6 +73,8 @@ private:
     // messages it sends to this thread's windows meanwhile.
     void WaitForWorker();
 
+    // Taken when the page is shown, held while the removal runs.
+    std::optional<components::RemovalLock> lock_;
     win::UniqueHandle workerThread_;
     components::StepCounters steps_;
     HeaderLabels headerLabels_;

@@ -30,4 +30,20 @@ std::string NarrowForDisplay(std::wstring_view text) {
     return narrow;
 }
 
+std::string Utf8(std::wstring_view text) {
+    if (text.empty()) return std::string();
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::string Utf8FromText(std::string_view text) {
+    std::optional<std::wstring> wide = WidenText(text);
+    return wide ? Utf8(*wide) : std::string("\xEF\xBF\xBD");
+}
+
 }  // namespace win

@@ -18,4 +18,11 @@ std::optional<std::wstring> WidenText(std::string_view text);
 // separator; the text is for display only, never for finding the thing again.
 std::string NarrowForDisplay(std::wstring_view text);
 
+// UTF-16 as UTF-8, for files that other programs read.
+std::string Utf8(std::wstring_view text);
+
+// A code page 949 text as UTF-8; bytes that are not exactly 949 text come out
+// as U+FFFD, so that what is written stays valid UTF-8.
+std::string Utf8FromText(std::string_view text);
+
 }  // namespace win
