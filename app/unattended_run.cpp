@@ -8,6 +8,7 @@
 
 #include "components/browser_shutdown.h"
 #include "components/catalogue.h"
+#include "components/cleanup.h"
 #include "components/component_listing.h"
 #include "components/detection.h"
 #include "components/process_flags.h"
@@ -17,6 +18,8 @@
 #include "components/removal_worker.h"
 #include "components/selection_picks.h"
 #include "components/unattended_report.h"
+#include "components/user_hives.h"
+#include "win/registry.h"
 
 namespace app {
 
@@ -90,6 +93,27 @@ bool WriteReport(components::OutputFile& report, const components::RemovalSummar
     return !report || report.Write(components::SummaryJson(summary, components::TheCatalogue()));
 }
 
+// As the system account the running user's keys are nobody's settings: the
+// picked components' saved values go in every user hive that is loaded. The
+// profiles whose hives are not loaded are what the run could not reach.
+std::vector<std::string> ClearUsersSavedValues(bool all) {
+    components::UserHives hives = components::FindUserHives();
+    for (const std::string& sid : hives.loaded) {
+        win::RegKey user = win::OpenRegKey(HKEY_USERS, sid.c_str(), KEY_READ | KEY_WRITE);
+        if (!user) {
+            hives.notLoaded.push_back(sid);
+            continue;
+        }
+        for (const components::ComponentRecord& record : components::TheCatalogue()) {
+            if (record.selected == 1) {
+                components::DeleteSavedValuesOfUser(user.Get(), record.displayName);
+            }
+        }
+        if (all) components::DeleteSavedValuesKeyOfUser(user.Get());
+    }
+    return hives.notLoaded;
+}
+
 int ExitCodeOf(const components::RemovalOutcome& outcome) {
     if (outcome.SomethingStayed()) return exit_code::kSomethingStayed;
     if (outcome.WaitsForRestart()) return exit_code::kRestartCompletes;
@@ -137,6 +161,10 @@ int Remove(const CommandLine& line, components::OutputFile& log, components::Out
     components::UnattendedReport progress(log ? &log : nullptr);
     components::RemovalRun run{&steps, &progress};
     components::RemovalWorker(&run);
+
+    if (components::RunsAsSystemAccount()) {
+        summary.perUserDataNotReached = ClearUsersSavedValues(line.all);
+    }
 
     const components::RemovalOutcome& outcome = progress.LastOutcome();
     summary.exitCode = ExitCodeOf(outcome);

@@ -143,6 +143,19 @@ void DeleteSavedValues(const std::string& displayName) {
     for (const std::string& name : SavedValueNames(displayName)) saved.DeleteValue(name);
 }
 
+void DeleteSavedValuesOfUser(HKEY userRoot, const std::string& displayName) {
+    if (!IsVistaOrLater()) return;
+    win::RegKey saved = win::OpenRegKey(userRoot, kSavedValuesKey, KEY_SET_VALUE);
+    if (!saved) return;
+    for (const std::string& name : SavedValueNames(displayName)) {
+        RegDeleteValueA(saved.Get(), name.c_str());
+    }
+}
+
+void DeleteSavedValuesKeyOfUser(HKEY userRoot) {
+    if (IsVistaOrLater()) SHDeleteKeyA(userRoot, kSavedValuesKey);
+}
+
 void CleanSavedSettings() {
     if (win::HeldFolderChain saved = HoldMakerFolder(MakerFolder::kActiveXSaved)) {
         win::FileFinder finder;

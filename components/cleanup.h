@@ -41,6 +41,13 @@ void DeleteActiveXSavedFile(const std::string& displayName);
 // (Windows Vista and later only), creating that key when it is missing.
 void DeleteSavedValues(const std::string& displayName);
 
+// The same saved values, and with the select-all box their whole key, in
+// another user's hive (userRoot: HKEY_USERS\<SID>, opened by the caller), as
+// an unattended run as the system account clears them for every user whose
+// hive is loaded. Nothing is created there.
+void DeleteSavedValuesOfUser(HKEY userRoot, const std::string& displayName);
+void DeleteSavedValuesKeyOfUser(HKEY userRoot);
+
 // After a removal of everything: empties the ActiveX saved folder (its files,
 // never a link nor a sub-folder), held as above, and deletes the
 // saved-settings key.

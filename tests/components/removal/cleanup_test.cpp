@@ -1,12 +1,16 @@
 // Registry and saved-settings cleanup against the real (Wine) registry and file
 // system, each registry result read in-process and by Wine's own reg tool.
 #include <windows.h>
+#include <sddl.h>
 #include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/catalogue.h"
 #include "components/cleanup.h"
+#include "components/user_hives.h"
 #include "tests/support/removal_harness.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
@@ -247,6 +251,72 @@ TEST_F(Cleanup, DeleteSavedValuesCreatesTheMissingSavedKey) {
     EXPECT_TRUE(RegKeyExists(kSavedKeyReg));
     auto saved = SnapshotRegistry(HKEY_CURRENT_USER, kSavedKey);
     EXPECT_EQ(saved.size(), 1u) << "the key is left empty";
+}
+
+// The hive of the user who runs this test, as HKEY_USERS shows it to another
+// account's process.
+std::string OwnUserSid() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    BYTE buffer[256];
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+    CloseHandle(token);
+    char* text = nullptr;
+    ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text);
+    std::string sid = text != nullptr ? text : "";
+    LocalFree(text);
+    return sid;
+}
+
+// As the system account clears a user's saved values: from that user's hive,
+// only the picked component's, and with nothing created where none were.
+TEST_F(Cleanup, AUsersSavedValuesGoFromTheirOwnHive) {
+    const std::string name = components::SavedName(Slot(2).displayName);
+    const std::string other = components::SavedName(Slot(6).displayName);
+    HKEY user = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_USERS, OwnUserSid().c_str(), 0, KEY_READ | KEY_WRITE, &user),
+              ERROR_SUCCESS);
+
+    components::DeleteSavedValuesOfUser(user, Slot(2).displayName);
+    EXPECT_FALSE(RegKeyExists(kSavedKeyReg)) << "no key is made in another user's hive";
+
+    for (const std::string& value : {name, name + "_expirecheck", other}) {
+        ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kSavedKey, value, "1"));
+    }
+    components::DeleteSavedValuesOfUser(user, Slot(2).displayName);
+    EXPECT_FALSE(RegValueExists(kSavedKeyReg, name));
+    EXPECT_FALSE(RegValueExists(kSavedKeyReg, name + "_expirecheck"));
+    EXPECT_TRUE(RegValueExists(kSavedKeyReg, other));
+
+    components::DeleteSavedValuesKeyOfUser(user);
+    EXPECT_FALSE(RegKeyExists(kSavedKeyReg));
+    RegCloseKey(user);
+}
+
+// The hives a system-account run reaches, and the profiles it cannot.
+TEST_F(Cleanup, ProfilesWithoutALoadedHiveAreNamed) {
+    const char kProfiles[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+    const std::string absent = std::string(kProfiles) + "\\S-1-5-21-11-22-33-1001";
+    const std::string nameless = std::string(kProfiles) + "\\S-1-5-21-11-22-33-1002";
+    ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, absent, "ProfileImagePath", "C:\\users\\absent"));
+    ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, nameless, "Flags", "0"));
+
+    components::UserHives hives = components::FindUserHives();
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, absent.c_str());
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, nameless.c_str());
+
+    EXPECT_NE(std::find(hives.loaded.begin(), hives.loaded.end(), OwnUserSid()),
+              hives.loaded.end());
+    for (const std::string& sid : hives.loaded) {
+        EXPECT_EQ(sid.rfind("S-1-5-21-", 0), 0u) << sid;
+        EXPECT_EQ(sid.find("_Classes"), std::string::npos) << sid;
+    }
+    EXPECT_NE(std::find(hives.notLoaded.begin(), hives.notLoaded.end(), "C:\\users\\absent"),
+              hives.notLoaded.end());
+    EXPECT_NE(std::find(hives.notLoaded.begin(), hives.notLoaded.end(), "S-1-5-21-11-22-33-1002"),
+              hives.notLoaded.end());
+    EXPECT_FALSE(components::RunsAsSystemAccount());
 }
 
 TEST_F(Cleanup, CleanSavedSettingsEmptiesTheActiveXFolderAndDeletesTheKey) {
