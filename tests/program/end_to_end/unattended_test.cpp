@@ -358,4 +358,25 @@ TEST_F(Unattended, AQuietRunShowsNoWindow) {
     EXPECT_EQ(seen, 0);
 }
 
+// With /closebrowser the browser goes first, also one that will not close
+// its window: its process is ended.
+TEST_F(Unattended, CloseBrowserEndsTheBrowserBeforeTheRemoval) {
+    for (const char* options : {"", "--ignore-close"}) {
+        SCOPED_TRACE(options);
+        testing_support::LaunchedProcess browser(testing_support::CommandLineOf(
+            testing_support::FixturePath("browser_iexplore\\iexplore.exe"), options));
+        ASSERT_TRUE(browser.Started());
+        Sleep(500);
+
+        testing_support::CommandResult run = Run("/quiet /all /closebrowser");
+
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_TRUE(browser.WaitForExit(5000)) << "the browser still runs";
+        std::string failure;
+        installed_set::RemoveAll();
+        ASSERT_TRUE(installed_set::Install(installed_set::DemoSet(), &failure)) << failure;
+    }
+}
+
 }  // namespace
