@@ -146,6 +146,31 @@ TEST_F(EdgeRun, OpenBrowserAndCancelEndsTheRunWithNothingRemoved) {
     ExpectEverythingInstalled();
 }
 
+// An unattended removal under way holds the machine's removal lock: the
+// wizard says so instead of removing beside it, and ends.
+TEST_F(EdgeRun, AnotherRemovalUnderWayIsToldAndNothingIsRemoved) {
+    InstallDemoSet();
+    HANDLE lock = CreateMutexA(nullptr, TRUE, "Global\\HoxaActiveXManager.Removal");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(e2e::OpenSelectionPage(wizard_));
+    ASSERT_TRUE(e2e::ClickEntryBox(wizard_, 0));
+    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_NEXT)));
+
+    HWND box = WaitForMessageBox();
+    ASSERT_NE(box, nullptr) << "no word of the other removal";
+    EXPECT_EQ(e2e::WizardProcess::MessageBoxText(box),
+              std::string("다른 Hoxa ActiveX 제거가 진행 중입니다. 그 제거가 끝난 뒤에 다시 "
+                          "실행해 주세요. | ") +
+                  kCaption);
+    ASSERT_TRUE(desktop::Click(GetDlgItem(box, IDOK)));
+    DWORD exitCode = 1234;
+    EXPECT_TRUE(wizard_.WaitForExit(20000, &exitCode));
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    EXPECT_TRUE(removal_tests::WitnessLines(witness_).empty()) << "no module was unregistered";
+    ExpectEverythingInstalled();
+}
+
 TEST_F(EdgeRun, OpenBrowserAndOkClosesItAndRemoves) {
     InstallDemoSet();
     e2e::BrowserStandIn browser;
