@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win/check_list_accessible.h"
 #include "win/device_contexts.h"
 #include "win/list_box.h"
 
@@ -52,6 +53,9 @@ bool CheckListBox::MoveCaret(int index) {
     if (old != index) {
         RepaintItem(old);
         RepaintItem(index);
+        if (GetFocus() == Handle()) {
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, index + 1);
+        }
     }
     ScrollIntoView(index);
     return true;
@@ -79,8 +83,12 @@ int CheckListBox::Check(int index) const {
 
 void CheckListBox::SetCheck(int index, int state) {
     if (index < 0 || index >= Count()) return;
+    int before = Check(index);
     Send(LB_SETITEMDATA, static_cast<WPARAM>(index), state != BST_UNCHECKED ? 1 : 0);
     RepaintItem(index);
+    if (Check(index) != before) {
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Handle(), OBJID_CLIENT, index + 1);
+    }
 }
 
 int CheckListBox::CheckedCount() const {
@@ -229,10 +237,25 @@ LRESULT CheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case LB_RESETCONTENT:
             caret_ = 0;
             break;
+        case kToggleItemMessage:
+            UserToggle(static_cast<int>(wParam));
+            return 0;
+        case WM_GETOBJECT: {
+            LRESULT answer =
+                AnswerClientObject(Handle(), wParam, lParam, [](HWND list, IAccessible* standard) {
+                    return new CheckListAccessible(list, standard);
+                });
+            if (answer != 0) return answer;
+            break;
+        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             LRESULT result = CallOriginal(message, wParam, lParam);
             RepaintItem(Caret());
+            // The reader follows the caret's item, not only the list.
+            if (message == WM_SETFOCUS && Caret() >= 0) {
+                NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, Caret() + 1);
+            }
             return result;
         }
         case WM_SETFONT: {

@@ -13,6 +13,10 @@ namespace win {
 // changed an item's check.
 inline constexpr WORD CLBN_CHKCHANGE = 40;
 
+// Sent to a check list box: toggles the check of the item wParam as the user's
+// click on its box does (the accessibility object's default action).
+inline constexpr UINT kToggleItemMessage = WM_USER + 0x201;
+
 // A list box whose items each carry a two-state check box at their left, drawn
 // by this object: the list box must be owner-drawn with fixed-height items and
 // keep its strings (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS). Its dialog reflects
@@ -24,7 +28,9 @@ inline constexpr WORD CLBN_CHKCHANGE = 40;
 // toggles the check, repaints the item and sends CLBN_CHKCHANGE; SetCheck
 // changes it silently. The arrow keys, Page Up and Down, Home and End move the
 // caret, which the focus rectangle shows while the list has the focus. A
-// disabled list draws its boxes and texts greyed.
+// screen reader hears each item as a check button (CheckListAccessible), and
+// every change of a check, by the user or by SetCheck, raises the state-change
+// event for it. A disabled list draws its boxes and texts greyed.
 class CheckListBox : public SubclassedControl {
 public:
     // Binds to the list box and sizes its items for the box and the font.
