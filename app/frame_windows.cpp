@@ -43,18 +43,39 @@ void FrameWindows::ShowButton(int id, bool visible) {
     KeepFocusOnAButton();
 }
 
-void FrameWindows::KeepFocusOnAButton() {
-    // Only while the user is in the frame: another thread, an inactive frame
-    // or a message box over it keep their focus as it is.
+bool FrameWindows::ButtonEnabled(int id) {
+    HWND button = frame_.Item(id);
+    return button != nullptr && IsWindowEnabled(button);
+}
+
+HWND FrameWindows::FocusedWindow() {
     HWND frame = frame_.Handle();
-    if (frame == nullptr || GetActiveWindow() != frame) return;
+    HWND focus = GetFocus();
+    return frame != nullptr && focus != nullptr && IsChild(frame, focus) ? focus : nullptr;
+}
+
+bool FrameWindows::UserInFrame() const {
+    // Another thread, an inactive frame or a message box over it keep their
+    // focus as it is.
+    HWND frame = frame_.Handle();
+    return frame != nullptr && GetActiveWindow() == frame;
+}
+
+void FrameWindows::FocusControl(HWND control) {
+    if (control == nullptr || !UserInFrame()) return;
+    // The dialog manager's own way, which makes a push button the default.
+    SendMessageA(frame_.Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void FrameWindows::KeepFocusOnAButton() {
+    if (!UserInFrame()) return;
     HWND focus = GetFocus();
     if (focus != nullptr && IsWindowEnabled(focus) && IsWindowVisible(focus)) return;
     for (int id : {WizardFrame::kNextButton, WizardFrame::kFinishButton, WizardFrame::kBackButton,
                    IDCANCEL}) {
         HWND button = frame_.Item(id);
         if (button != nullptr && IsWindowEnabled(button) && IsWindowVisible(button)) {
-            SendMessageA(frame, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+            FocusControl(button);
             return;
         }
     }

@@ -19,15 +19,18 @@ public:
     void HidePage(WizardPage& page) override;
     void EnableButton(int id, bool enabled) override;
     void ShowButton(int id, bool visible) override;
+    bool ButtonEnabled(int id) override;
+    HWND FocusedWindow() override;
+    void FocusControl(HWND control) override;
+    // A button that had the focus and is disabled or hidden leaves the frame
+    // without a focus, and with it the keyboard (Escape, Enter).
+    void KeepFocusOnAButton() override;
     void EndRun(int result) override;
     int ShowMessageBox(WizardPage& owner, const char* text, const char* caption,
                        UINT type) override;
 
 private:
-    // A button that had the focus and is disabled or hidden leaves the frame
-    // without a focus, and with it the keyboard (Escape, Enter); the first
-    // usable button of Next, Finish, Back and Cancel takes it over.
-    void KeepFocusOnAButton();
+    bool UserInFrame() const;
 
     WizardFrame& frame_;
 };

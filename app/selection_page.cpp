@@ -73,6 +73,9 @@ void SelectionPage::OnPageShown() {
         ShowNothingFound();
     }
     UpdateData(false);
+    // The keyboard starts where the user picks, as the pointer does: the
+    // first of the page's stops that takes the focus.
+    if (entryCount_ != 0) OwnerFrame()->FocusControl(selectAllBox_.Handle());
 }
 
 void SelectionPage::ShowNothingFound() {
@@ -108,6 +111,10 @@ int SelectionPage::NextTarget() {
         return -1;
     }
     return 0;
+}
+
+bool SelectionPage::EnterMeansNext(HWND focus) {
+    return focus != nullptr && (focus == checkList_.Handle() || focus == selectAllBox_.Handle());
 }
 
 bool SelectionPage::OnCommand(int id, int code, HWND control) {

@@ -21,6 +21,9 @@ public:
     void OnPageShown() override;
     int BackTarget() override;
     int NextTarget() override;
+    // Enter in the check list or on the select-all box: a keyboard user who
+    // has picked the entries there means to go on.
+    bool EnterMeansNext(HWND focus) override;
 
 protected:
     bool OnInitDialog() override;

@@ -107,6 +107,11 @@ void WizardFrame::OnCancel() {
 }
 
 void WizardFrame::OnOK() {
+    WizardPage* shown = CurrentPage();
+    if (shown != nullptr && shown->EnterMeansNext(windows_.FocusedWindow())) {
+        if (windows_.ButtonEnabled(kNextButton)) OnNext();
+        return;
+    }
     for (WizardPage* page : pages_) {
         if (page->created_ && !page->CanCancel()) return;
     }
@@ -120,6 +125,8 @@ void WizardFrame::EnableNext(bool enabled) { windows_.EnableButton(kNextButton, 
 void WizardFrame::EnableFinish(bool enabled) { windows_.EnableButton(kFinishButton, enabled); }
 
 void WizardFrame::ShowButton(int id, bool visible) { windows_.ShowButton(id, visible); }
+
+void WizardFrame::FocusControl(HWND control) { windows_.FocusControl(control); }
 
 void WizardFrame::EndWizard(int result) { windows_.EndRun(result); }
 
@@ -168,7 +175,14 @@ bool WizardFrame::OnInitDialog() {
     SetWindowLongPtrA(Handle(), GWL_EXSTYLE,
                       GetWindowLongPtrA(Handle(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     StartWizard();
-    return true;
+    // The dialog manager's own first focus would leave the button it lands on
+    // (Next) an ordinary one, and Enter there would end the wizard instead of
+    // pressing it: the focus goes through the dialog manager's Tab path, which
+    // makes a push button the default as it reaches it.
+    HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (first == nullptr) return true;
+    SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    return false;
 }
 
 bool WizardFrame::OnCommand(int id, int code, HWND control) {
@@ -188,6 +202,23 @@ bool WizardFrame::OnCommand(int id, int code, HWND control) {
     // IDCANCEL (the Cancel button, Escape, the close box) reaches OnCancel,
     // IDOK (the dialog manager's default command) OnOK.
     return win::Dialog::OnCommand(id, code, control);
+}
+
+namespace {
+
+// Posted to the frame by itself as it becomes active.
+constexpr UINT kCheckFocusMessage = WM_APP + 0x20;
+
+}  // namespace
+
+INT_PTR WizardFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+        PostMessageA(Handle(), kCheckFocusMessage, 0, 0);
+    } else if (message == kCheckFocusMessage) {
+        windows_.KeepFocusOnAButton();
+        return TRUE;
+    }
+    return win::Dialog::OnMessage(message, wParam, lParam);
 }
 
 void WizardFrame::OnDestroy() {

@@ -54,14 +54,18 @@ public:
     void OnFinish();
     // Ends the wizard with IDCANCEL when every created page agrees.
     void OnCancel() override;
-    // The default command (IDOK: Enter where no button takes it) ends the run
-    // with 1, unless a page holds it back as it holds back Cancel.
+    // The default command (IDOK: Enter where no button takes it) is Next when
+    // the page on display says so for the focus (EnterMeansNext) and Next is
+    // enabled, and nothing when Next is not. Otherwise it ends the run with 1,
+    // unless a page holds it back as it holds back Cancel.
     void OnOK() override;
 
     void EnableBack(bool enabled);
     void EnableNext(bool enabled);
     void EnableFinish(bool enabled);
     void ShowButton(int id, bool visible);
+    // Gives a control the focus, as Tab would, while the user is in the frame.
+    void FocusControl(HWND control);
     // Ends the modal run with the result, asking no page.
     void EndWizard(int result);
     // A modal message box owned by the page; the button pressed.
@@ -78,11 +82,16 @@ public:
     WizardPage* NextPage(const WizardPage& page) const;
 
 protected:
-    // Lets Tab and the arrow keys reach into the pages, then starts the wizard.
+    // Lets Tab and the arrow keys reach into the pages, starts the wizard and
+    // gives its first button the focus as Tab would.
     bool OnInitDialog() override;
     bool OnCommand(int id, int code, HWND control) override;
     // The page windows go before the frame's.
     void OnDestroy() override;
+    // When the frame becomes active again, after the dialog manager has given
+    // back the focus it had: that control may have been hidden or disabled
+    // meanwhile (a button the last page hid, a page left behind).
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // The page a Back or Next answer names, or null to stay.

@@ -27,6 +27,8 @@ int WizardPage::NextTarget() { return 0; }
 
 bool WizardPage::CanFinish() { return true; }
 
+bool WizardPage::EnterMeansNext(HWND) { return false; }
+
 bool WizardPage::OnInitDialog() {
     win::Dialog::OnInitDialog();
     whiteBrush_.Reset(CreateSolidBrush(kWhite));

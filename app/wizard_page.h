@@ -10,7 +10,7 @@ namespace app {
 class WizardFrame;
 
 // A page of the wizard: a modeless child dialog over the frame's page area.
-// The frame runs the page sequence through the eight hooks below and keeps the
+// The frame runs the page sequence through the nine hooks below and keeps the
 // page's sequence state (owner frame, created, shown). Pages are white, with
 // black control text.
 class WizardPage : public win::Dialog {
@@ -41,6 +41,11 @@ public:
     virtual int NextTarget();
     // On every created page before Finish ends the wizard; false vetoes.
     virtual bool CanFinish();
+    // On the page on display when the dialog manager's default command comes
+    // (Enter where no button takes it), with the window that has the focus:
+    // true makes it the page's Next (when Next is enabled; nothing otherwise)
+    // instead of the end of the wizard. False by default.
+    virtual bool EnterMeansNext(HWND focus);
 
 protected:
     bool OnInitDialog() override;

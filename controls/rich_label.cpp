@@ -187,6 +187,11 @@ LRESULT RichLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case kHoverChangedMessage:
             PaintLabel(nullptr);
             return 1;
+        case WM_GETOBJECT: {
+            const LRESULT answer = OnGetObject(wParam, lParam);
+            if (answer != 0) return answer;
+            break;
+        }
     }
     return CallOriginal(message, wParam, lParam);
 }

@@ -28,7 +28,8 @@ inline constexpr COLORREF kNoTextColor = CLR_NONE;
 // screen, then copies the result to the window in one block transfer, so that
 // the label never flickers. Links show the hand cursor, take the "a:hover"
 // style while the pointer is over them and open when clicked. A disabled label
-// draws its markup embossed.
+// draws its markup embossed. WM_GETTEXT answers the markup; the accessible
+// name is the readable text (ReadableText).
 //
 // The setters work without a window too; they only store their values then.
 class RichLabel : public win::SubclassedControl {
@@ -81,6 +82,9 @@ private:
     void OnLeftButtonDown(POINT point);
     void TrackMouseLeave();
     LRESULT OnGetText(WPARAM bufferSize, char* buffer) const;
+    // A screen reader hears the text as painted, without the markup's tags
+    // (rich_label_reading.cpp); 0 leaves the question to the static.
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam) const;
     void DropBackground();
     // The cached background for this client size, made now when there is none.
     HBITMAP Background(HDC compatibleWith, const RECT& client);

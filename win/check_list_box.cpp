@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win/check_list_accessible.h"
 #include "win/device_contexts.h"
 #include "win/list_box.h"
 
@@ -40,6 +41,39 @@ int CheckListBox::AddString(const char* text) {
 
 void CheckListBox::ResetContent() { Send(LB_RESETCONTENT); }
 
+int CheckListBox::Caret() const {
+    int count = Count();
+    return count > 0 ? std::clamp(caret_, 0, count - 1) : -1;
+}
+
+bool CheckListBox::MoveCaret(int index) {
+    if (index < 0 || index >= Count()) return false;
+    int old = Caret();
+    caret_ = index;
+    if (old != index) {
+        RepaintItem(old);
+        RepaintItem(index);
+        if (GetFocus() == Handle()) {
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, index + 1);
+        }
+    }
+    ScrollIntoView(index);
+    return true;
+}
+
+void CheckListBox::ScrollIntoView(int index) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    int itemHeight = std::max(1, static_cast<int>(Send(LB_GETITEMHEIGHT)));
+    int visible = std::max(1, static_cast<int>(client.bottom - client.top) / itemHeight);
+    int top = static_cast<int>(Send(LB_GETTOPINDEX));
+    if (index < top) {
+        Send(LB_SETTOPINDEX, static_cast<WPARAM>(index));
+    } else if (index >= top + visible) {
+        Send(LB_SETTOPINDEX, static_cast<WPARAM>(index - visible + 1));
+    }
+}
+
 std::string CheckListBox::ItemText(int index) const { return ListBoxItemText(Handle(), index); }
 
 int CheckListBox::Check(int index) const {
@@ -49,8 +83,12 @@ int CheckListBox::Check(int index) const {
 
 void CheckListBox::SetCheck(int index, int state) {
     if (index < 0 || index >= Count()) return;
+    int before = Check(index);
     Send(LB_SETITEMDATA, static_cast<WPARAM>(index), state != BST_UNCHECKED ? 1 : 0);
     RepaintItem(index);
+    if (Check(index) != before) {
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, Handle(), OBJID_CLIENT, index + 1);
+    }
 }
 
 int CheckListBox::CheckedCount() const {
@@ -118,14 +156,49 @@ void CheckListBox::OnClick(LPARAM position, bool doubleClick) {
     POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
     int index = ItemUnder(point);
     if (index < 0) return;
-    // The list box keeps no selection: the item clicked gets the caret, so
+    // The list keeps no selection: the item clicked gets the caret, so
     // that the space bar and the arrow keys go on from there.
-    Send(LB_SETCARETINDEX, static_cast<WPARAM>(index), FALSE);
+    MoveCaret(index);
     RECT box = CheckBoxRect(index);
     // The box, with a pixel of slack round it, or anywhere on the item when double clicked.
     bool onBox = point.x >= box.left - 1 && point.x < box.right + 1 && point.y >= box.top - 1 &&
                  point.y < box.bottom + 1;
     if (onBox || doubleClick) UserToggle(index);
+}
+
+bool CheckListBox::OnCaretKey(WPARAM key) {
+    int count = Count();
+    if (count <= 0) return false;
+    int caret = Caret();
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    int itemHeight = std::max(1, static_cast<int>(Send(LB_GETITEMHEIGHT)));
+    int page = std::max(1, static_cast<int>(client.bottom - client.top) / itemHeight - 1);
+    int target = caret;
+    switch (key) {
+        case VK_UP:
+            target = caret - 1;
+            break;
+        case VK_DOWN:
+            target = caret + 1;
+            break;
+        case VK_PRIOR:
+            target = caret - page;
+            break;
+        case VK_NEXT:
+            target = caret + page;
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = count - 1;
+            break;
+        default:
+            return false;
+    }
+    MoveCaret(std::clamp(target, 0, count - 1));
+    return true;
 }
 
 LRESULT CheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -146,14 +219,45 @@ LRESULT CheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_KEYDOWN:
             if (wParam == VK_SPACE) {
-                UserToggle(static_cast<int>(Send(LB_GETCARETINDEX)));
+                UserToggle(Caret());
                 return 0;
             }
+            if (OnCaretKey(wParam)) return 0;
             break;
         case WM_CHAR:
             // The space bar toggles; it is no start of a search for an item's text.
             if (wParam == ' ') return 0;
             break;
+        // A list box without selection keeps its own caret still (and refuses
+        // to set it); this list's caret is its own.
+        case LB_GETCARETINDEX:
+            return Count() > 0 ? Caret() : 0;
+        case LB_SETCARETINDEX:
+            return MoveCaret(static_cast<int>(wParam)) ? LB_OKAY : LB_ERR;
+        case LB_RESETCONTENT:
+            caret_ = 0;
+            break;
+        case kToggleItemMessage:
+            UserToggle(static_cast<int>(wParam));
+            return 0;
+        case WM_GETOBJECT: {
+            LRESULT answer =
+                AnswerClientObject(Handle(), wParam, lParam, [](HWND list, IAccessible* standard) {
+                    return new CheckListAccessible(list, standard);
+                });
+            if (answer != 0) return answer;
+            break;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            LRESULT result = CallOriginal(message, wParam, lParam);
+            RepaintItem(Caret());
+            // The reader follows the caret's item, not only the list.
+            if (message == WM_SETFOCUS && Caret() >= 0) {
+                NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, Caret() + 1);
+            }
+            return result;
+        }
         case WM_SETFONT: {
             LRESULT result = CallOriginal(message, wParam, lParam);
             UpdateItemHeight();
@@ -205,7 +309,7 @@ void CheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SetBkMode(dc, oldMode);
 
-    if (enabled && (item.itemState & ODS_FOCUS)) {
+    if (enabled && index == Caret() && GetFocus() == Handle()) {
         RECT focus = area;
         focus.left = box.right + kTextGap / 2;
         DrawFocusRect(dc, &focus);

@@ -13,6 +13,10 @@ namespace win {
 // changed an item's check.
 inline constexpr WORD CLBN_CHKCHANGE = 40;
 
+// Sent to a check list box: toggles the check of the item wParam as the user's
+// click on its box does (the accessibility object's default action).
+inline constexpr UINT kToggleItemMessage = WM_USER + 0x201;
+
 // A list box whose items each carry a two-state check box at their left, drawn
 // by this object: the list box must be owner-drawn with fixed-height items and
 // keep its strings (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS). Its dialog reflects
@@ -22,7 +26,11 @@ inline constexpr WORD CLBN_CHKCHANGE = 40;
 // LB_ADDSTRING start unchecked. With the automatic style a click on an item's
 // box, a double click on the item, or the space bar on the item with the caret
 // toggles the check, repaints the item and sends CLBN_CHKCHANGE; SetCheck
-// changes it silently. A disabled list draws its boxes and texts greyed.
+// changes it silently. The arrow keys, Page Up and Down, Home and End move the
+// caret, which the focus rectangle shows while the list has the focus. A
+// screen reader hears each item as a check button (CheckListAccessible), and
+// every change of a check, by the user or by SetCheck, raises the state-change
+// event for it. A disabled list draws its boxes and texts greyed.
 class CheckListBox : public SubclassedControl {
 public:
     // Binds to the list box and sizes its items for the box and the font.
@@ -46,6 +54,12 @@ public:
     void SetCheck(int index, int state);
     int CheckedCount() const;
 
+    // The item with the caret (the one the space bar toggles), -1 for an empty
+    // list. LB_GETCARETINDEX answers it too, and LB_SETCARETINDEX moves it.
+    int Caret() const;
+    // Moves the caret and scrolls its item into view; false for an index out of range.
+    bool MoveCaret(int index);
+
     // The rectangle of an item's check box in the list's client coordinates;
     // empty for an index out of range.
     RECT CheckBoxRect(int index) const;
@@ -64,8 +78,13 @@ private:
     // repaints the item and tells the parent.
     void UserToggle(int index);
     void OnClick(LPARAM position, bool doubleClick);
+    // The arrow keys, Page Up and Down, Home and End move the caret (a list
+    // without selection would only scroll); false for any other key.
+    bool OnCaretKey(WPARAM key);
+    void ScrollIntoView(int index);
 
     UINT style_ = BS_AUTOCHECKBOX;
+    int caret_ = 0;
 };
 
 }  // namespace win

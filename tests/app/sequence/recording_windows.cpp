@@ -45,6 +45,18 @@ void RecordingWindows::ShowButton(int id, bool visible) {
     if (found != buttons.end()) found->second.visible = visible;
 }
 
+bool RecordingWindows::ButtonEnabled(int id) {
+    auto found = buttons.find(id);
+    return found != buttons.end() && found->second.enabled;
+}
+
+HWND RecordingWindows::FocusedWindow() { return focus; }
+
+void RecordingWindows::FocusControl(HWND control) {
+    log_.push_back("focus");
+    focus = control;
+}
+
 void RecordingWindows::EndRun(int runResult) {
     log_.push_back("end " + std::to_string(runResult));
     result = runResult;
@@ -100,6 +112,11 @@ int ScriptedPage::NextTarget() {
 bool ScriptedPage::CanFinish() {
     Log("CanFinish");
     return finishAnswer;
+}
+
+bool ScriptedPage::EnterMeansNext(HWND focus) {
+    Log("EnterMeansNext");
+    return enterWindow != nullptr && focus == enterWindow;
 }
 
 }  // namespace wizard_test

@@ -33,6 +33,10 @@ public:
     void HidePage(app::WizardPage& page) override;
     void EnableButton(int id, bool enabled) override;
     void ShowButton(int id, bool visible) override;
+    bool ButtonEnabled(int id) override;
+    HWND FocusedWindow() override;
+    void FocusControl(HWND control) override;
+    void KeepFocusOnAButton() override {}
     void EndRun(int result) override;
     int ShowMessageBox(app::WizardPage& owner, const char* text, const char* caption,
                        UINT type) override;
@@ -41,6 +45,8 @@ public:
     std::set<int> failingTemplates;
 
     std::map<int, ButtonState> buttons;
+    // The window that has the focus, as FocusControl left it.
+    HWND focus = nullptr;
     // The result of the run once EndRun was called, else none (-100).
     int result = -100;
     int messageBoxes = 0;
@@ -65,6 +71,7 @@ public:
     int BackTarget() override;
     int NextTarget() override;
     bool CanFinish() override;
+    bool EnterMeansNext(HWND focus) override;
 
     bool createdAnswer = true;
     bool leaveAnswer = true;
@@ -72,6 +79,8 @@ public:
     bool finishAnswer = true;
     int backAnswer = 0;
     int nextAnswer = 0;
+    // EnterMeansNext answers true for this window only.
+    HWND enterWindow = nullptr;
     std::function<void(app::WizardFrame&)> onShown;
     std::function<void(app::WizardFrame&)> onBack;
     std::function<void(app::WizardFrame&)> onNext;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,56 @@ TEST_F(ThreePages, VetoesStopFinishAndCancel) {
         }
         EXPECT_EQ(wizard.windows.result, kRunning);
         EXPECT_EQ(wizard.frame.CurrentPage(), &wizard.b);
+    }
+}
+
+TEST_F(ThreePages, TheDefaultCommandIsNextWhereThePageSaysSo) {
+    const HWND list = reinterpret_cast<HWND>(0x1234);
+    const HWND elsewhere = reinterpret_cast<HWND>(0x5678);
+    struct Case {
+        const char* name;
+        HWND focus;
+        bool nextEnabled;
+        const char* shownAfter;
+        std::vector<std::string> asked;  // the hooks of Enter-as-Next and Cancel
+    };
+    const Case cases[] = {
+        {"Enter in the page's list, Next on: the next page",
+         list,
+         true,
+         "3",
+         {"2 EnterMeansNext", "2 NextTarget"}},
+        {"Enter in the page's list, Next off: nothing", list, false, "2", {"2 EnterMeansNext"}},
+        {"Enter elsewhere: the pages are asked as for Cancel",
+         elsewhere,
+         true,
+         "2",
+         {"2 EnterMeansNext", "1 CanCancel", "2 CanCancel"}},
+        {"no focus in the frame: as elsewhere",
+         nullptr,
+         true,
+         "2",
+         {"2 EnterMeansNext", "1 CanCancel", "2 CanCancel"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ThreePageSetup wizard;
+        wizard.frame.StartWizard();
+        wizard.frame.OnNext();
+        wizard.b.enterWindow = list;
+        wizard.windows.focus = test.focus;
+        wizard.windows.buttons[WizardFrame::kNextButton].enabled = test.nextEnabled;
+        wizard.log.clear();
+        wizard.frame.OnOK();
+        std::vector<std::string> asked;
+        std::copy_if(wizard.log.begin(), wizard.log.end(), std::back_inserter(asked),
+                     [](const std::string& line) {
+                         return line.find("EnterMeansNext") != std::string::npos ||
+                                line.find("Target") != std::string::npos ||
+                                line.find("CanCancel") != std::string::npos;
+                     });
+        EXPECT_EQ(asked, test.asked);
+        EXPECT_EQ(Shown(wizard.frame), test.shownAfter);
     }
 }
 

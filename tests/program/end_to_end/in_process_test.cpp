@@ -1,11 +1,13 @@
 // The wizard of the program run inside the test process, on a thread of its
 // own, driven as in the other end-to-end tests: here the test also sees the
-// modal run's result, the catalogue the pages marked, and, through a hook on
-// the wizard's thread, the moment the removal page's window has gone.
+// modal run's result, the catalogue the pages marked, through a hook on the
+// wizard's thread the moment the removal page's window has gone, and through
+// the system's accessibility library what a screen reader hears of each control.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <atomic>
 #include <algorithm>
@@ -157,6 +159,93 @@ TEST_F(InProcessRun, DecliningToCloseTheBrowserEndsWithResultZero) {
         EXPECT_TRUE(installed_set::TracesOf(component).AllPresent())
             << installed_set::DisplayName(component);
     }
+}
+
+// The name and role a screen reader gets for a window, or for one of its
+// children (1 and on); the name in code page 949.
+struct ReaderView {
+    std::string name;
+    long role = 0;
+};
+
+ReaderView ReaderViewOf(HWND window, long child = CHILDID_SELF) {
+    ReaderView view{"<no object>", 0};
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        return view;
+    }
+    VARIANT which;
+    VariantInit(&which);
+    which.vt = VT_I4;
+    which.lVal = child;
+    BSTR name = nullptr;
+    view.name = "<no name>";
+    if (SUCCEEDED(object->get_accName(which, &name)) && name != nullptr) {
+        char narrow[1024] = {};
+        WideCharToMultiByte(949, 0, name, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+        view.name = narrow;
+        SysFreeString(name);
+    }
+    VARIANT role;
+    VariantInit(&role);
+    if (SUCCEEDED(object->get_accRole(which, &role)) && role.vt == VT_I4) view.role = role.lVal;
+    object->Release();
+    return view;
+}
+
+TEST_F(InProcessRun, AScreenReaderHearsEveryControlByItsName) {
+    std::string failure;
+    ASSERT_TRUE(installed_set::Install(installed_set::DemoSet(), &failure)) << failure;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        WizardThread run;
+        e2e::WizardProcess& wizard = run.Wizard();
+        ASSERT_TRUE(wizard.Watch());
+        ASSERT_TRUE(e2e::GoToSelectionPage(wizard));
+
+        struct Expected {
+            const char* what;
+            HWND window;
+            long child;
+            const char* name;
+            // 0: the standard object's, which Wine gives every control as a
+            // client area (Windows has a role of its own for each kind).
+            long role;
+        };
+        HWND list = e2e::CheckList(wizard);
+        const std::vector<std::string> entries = desktop::ListItems(list);
+        ASSERT_FALSE(entries.empty());
+        const Expected selection[] = {
+            {"title", wizard.Control(Page::kSelection, IDC_TITLE), CHILDID_SELF,
+             "Hoxa ActiveX 제거", 0},
+            {"subtitle", wizard.Control(Page::kSelection, IDC_SUBTITLE), CHILDID_SELF,
+             "Hoxa ActiveX를 제거하기", 0},
+            {"select-all", wizard.Control(Page::kSelection, IDC_SELECT_ALL), CHILDID_SELF,
+             "전체선택", 0},
+            {"first entry", list, 1, entries.front().c_str(), ROLE_SYSTEM_CHECKBUTTON},
+            {"Back", wizard.Button(IDC_BACK), CHILDID_SELF, "< 뒤로", 0},
+            {"Next", wizard.Button(IDC_NEXT), CHILDID_SELF, "다음 >", 0},
+            {"Cancel", wizard.Button(IDCANCEL), CHILDID_SELF, "취소", 0},
+            {"Finish", wizard.Button(IDC_FINISH), CHILDID_SELF, "종료", 0},
+        };
+        for (const Expected& expected : selection) {
+            SCOPED_TRACE(expected.what);
+            ReaderView view = ReaderViewOf(expected.window, expected.child);
+            EXPECT_EQ(view.name, expected.name);
+            if (expected.role != 0) EXPECT_EQ(view.role, expected.role);
+        }
+
+        ASSERT_TRUE(e2e::ClickEntryBox(wizard, 0));
+        ASSERT_TRUE(desktop::Click(wizard.Button(IDC_NEXT)));
+        ASSERT_TRUE(wizard.WaitForPage(Page::kFinish, 60000));
+        EXPECT_EQ(ReaderViewOf(wizard.Control(Page::kRemoval, IDC_SUBTITLE)).name,
+                  "Hoxa ActiveX를 제거하는 동안 잠시 기다려 주세요.");
+        ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
+        EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
+    }
+    CoUninitialize();
 }
 
 struct CloseCase {

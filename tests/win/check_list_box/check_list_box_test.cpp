@@ -1,13 +1,18 @@
 // win::CheckListBox on a real dialog under X, used with real clicks and keys:
 // the box at the left of each item toggles by a click on it, a double click on
 // the item or the space bar, and tells the parent; programmatic checks are
-// silent; a disabled list draws its boxes and texts greyed.
+// silent; a disabled list draws its boxes and texts greyed. A screen reader's
+// view of it, through the system's accessibility library: each item a check
+// button with its name and state, the state-change event, the default action.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/win/check_list_box/check_list_dialog.h"
 #include "tests/support/desktop.h"
@@ -226,6 +231,180 @@ TEST_F(CheckListBoxTest, ADisabledListIsGreyedAndTakesNoClicks) {
     Sleep(300);
     EXPECT_EQ(dialog_.notifications.load(), 0);
     EXPECT_EQ(dialog_.list.Check(0), BST_UNCHECKED);
+}
+
+}  // namespace
+
+namespace {
+
+// What a reader gets for an item, in the list's code page.
+struct ItemView {
+    std::string name;
+    long role = 0;
+    long state = 0;
+    std::string action;
+};
+
+std::string FromReader(BSTR text) {
+    if (text == nullptr) return "<none>";
+    int length = WideCharToMultiByte(949, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(949, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    narrow.resize(narrow.empty() ? 0 : narrow.size() - 1);
+    SysFreeString(text);
+    return narrow;
+}
+
+VARIANT Child(long number) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = number;
+    return child;
+}
+
+ItemView ViewOf(IAccessible& object, long child) {
+    ItemView view;
+    BSTR text = nullptr;
+    if (SUCCEEDED(object.get_accName(Child(child), &text))) view.name = FromReader(text);
+    VARIANT value;
+    VariantInit(&value);
+    if (SUCCEEDED(object.get_accRole(Child(child), &value)) && value.vt == VT_I4) {
+        view.role = value.lVal;
+    }
+    VariantInit(&value);
+    if (SUCCEEDED(object.get_accState(Child(child), &value)) && value.vt == VT_I4) {
+        view.state = value.lVal;
+    }
+    text = nullptr;
+    if (SUCCEEDED(object.get_accDefaultAction(Child(child), &text))) {
+        view.action = FromReader(text);
+    }
+    return view;
+}
+
+// The state-change events of this process, as a reader's hook sees them.
+struct EventRecord {
+    HWND window;
+    LONG object;
+    LONG child;
+};
+std::vector<EventRecord> recordedEvents;
+
+void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                          DWORD) {
+    recordedEvents.push_back({window, object, child});
+}
+
+class CheckListReader : public CheckListBoxTest {
+protected:
+    void SetUp() override {
+        CheckListBoxTest::SetUp();
+        if (HasFatalFailure()) return;
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        recordedEvents.clear();
+        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr,
+                                RecordEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(hook_, nullptr);
+        ASSERT_EQ(AccessibleObjectFromWindow(list_, OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&object_)),
+                  S_OK);
+        ASSERT_NE(object_, nullptr);
+    }
+    void TearDown() override {
+        if (object_ != nullptr) object_->Release();
+        if (hook_ != nullptr) UnhookWinEvent(hook_);
+        CoUninitialize();
+        CheckListBoxTest::TearDown();
+    }
+
+    // Waits until the events for the item (child number) have come.
+    bool WaitForEvents(std::size_t count) {
+        return desktop::WaitFor([&] { return recordedEvents.size() >= count; }, 5000);
+    }
+
+    HWINEVENTHOOK hook_ = nullptr;
+    IAccessible* object_ = nullptr;
+};
+
+constexpr char kCheck[] = "선택";
+constexpr char kUncheck[] = "선택 해제";
+
+TEST_F(CheckListReader, EachItemIsACheckButtonWithItsNameAndState) {
+    long count = 0;
+    ASSERT_EQ(object_->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 4);
+    for (long child = 1; child <= 4; ++child) {
+        ItemView view = ViewOf(*object_, child);
+        EXPECT_EQ(view.name, kItems[child - 1]) << child;
+        EXPECT_EQ(view.role, ROLE_SYSTEM_CHECKBUTTON) << child;
+        EXPECT_EQ(view.state & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE), 0) << child;
+        EXPECT_EQ(view.action, kCheck) << child;
+    }
+    EXPECT_EQ(ViewOf(*object_, CHILDID_SELF).role, ROLE_SYSTEM_LIST) << "the list itself";
+
+    dialog_.list.SetCheck(1, BST_CHECKED);
+    ASSERT_TRUE(WaitForEvents(1)) << "a check changed by the program is announced too";
+    ASSERT_EQ(recordedEvents.size(), 1u);
+    EXPECT_EQ(recordedEvents[0].window, list_);
+    EXPECT_EQ(recordedEvents[0].object, OBJID_CLIENT);
+    EXPECT_EQ(recordedEvents[0].child, 2);
+    ItemView checked = ViewOf(*object_, 2);
+    EXPECT_NE(checked.state & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_EQ(checked.action, kUncheck);
+    EXPECT_EQ(ViewOf(*object_, 1).state & STATE_SYSTEM_CHECKED, 0) << "its neighbour stays";
+
+    dialog_.list.SetCheck(1, BST_CHECKED);
+    dialog_.list.SetCheck(1, BST_UNCHECKED);
+    ASSERT_TRUE(WaitForEvents(2));
+    desktop::PumpMessages(200);
+    EXPECT_EQ(recordedEvents.size(), 2u) << "checking a checked item changes no state";
+    EXPECT_EQ(ViewOf(*object_, 2).state & STATE_SYSTEM_CHECKED, 0);
+}
+
+TEST_F(CheckListReader, TheDefaultActionDoesWhatAClickOnTheBoxDoes) {
+    ASSERT_EQ(object_->accDoDefaultAction(Child(3)), S_OK);
+    ASSERT_TRUE(WaitForNotifications(1)) << "the parent hears of it as of a click";
+    EXPECT_EQ(dialog_.list.Check(2), BST_CHECKED);
+    EXPECT_EQ(dialog_.notifyingWindow.load(), list_);
+    ASSERT_TRUE(WaitForEvents(1));
+    EXPECT_EQ(recordedEvents[0].child, 3);
+    EXPECT_NE(ViewOf(*object_, 3).state & STATE_SYSTEM_CHECKED, 0);
+
+    ASSERT_EQ(object_->accDoDefaultAction(Child(3)), S_OK);
+    ASSERT_TRUE(WaitForNotifications(2));
+    EXPECT_EQ(dialog_.list.Check(2), BST_UNCHECKED) << "a second time unchecks";
+    EXPECT_EQ(ViewOf(*object_, 3).action, kCheck);
+
+    EXPECT_NE(object_->accDoDefaultAction(Child(9)), S_OK) << "no such item";
+    EXPECT_EQ(dialog_.list.CheckedCount(), 0);
+}
+
+TEST_F(CheckListReader, ADisabledListsItemsAreUnavailableAndKeepTheirChecks) {
+    dialog_.list.SetCheck(0, BST_CHECKED);
+    EnableWindow(list_, FALSE);
+    for (long child = 1; child <= 4; ++child) {
+        EXPECT_NE(ViewOf(*object_, child).state & STATE_SYSTEM_UNAVAILABLE, 0) << child;
+    }
+    EXPECT_NE(ViewOf(*object_, 1).state & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_NE(object_->accDoDefaultAction(Child(1)), S_OK);
+    EXPECT_NE(object_->accDoDefaultAction(Child(2)), S_OK);
+    desktop::PumpMessages(200);
+    EXPECT_EQ(dialog_.list.Check(0), BST_CHECKED);
+    EXPECT_EQ(dialog_.list.Check(1), BST_UNCHECKED);
+    EXPECT_EQ(dialog_.notifications.load(), 0);
+}
+
+TEST_F(CheckListReader, TheFocusedItemIsTheOneWithTheCaret) {
+    ASSERT_TRUE(desktop::ClickClient(list_, TextPoint(2)));
+    ASSERT_TRUE(desktop::WaitFor([&] { return Caret() == 2; }));
+    VARIANT focus;
+    VariantInit(&focus);
+    ASSERT_EQ(object_->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt, VT_I4);
+    EXPECT_EQ(focus.lVal, 3);
+    EXPECT_NE(ViewOf(*object_, 3).state & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(ViewOf(*object_, 1).state & STATE_SYSTEM_FOCUSED, 0);
 }
 
 }  // namespace
