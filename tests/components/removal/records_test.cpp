@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "components/catalogue.h"
+#include "tests/fixtures/modules/fixture_support.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
@@ -104,6 +105,10 @@ public:
             SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
             DeleteFileA(file.c_str());
         }
+        for (const std::string& link : links_) module_fixtures::RemoveSymbolicLink(link);
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+            RemoveDirectoryA(folder->c_str());
+        }
     }
 
     // The code download: the distribution unit with its INF and the files it
@@ -125,8 +130,19 @@ public:
     }
 
     bool DownloadedFile(const std::string& name, const std::string& bytes) {
-        files_.push_back(Downloads() + "\\" + name);
-        return WriteFileBytes(files_.back(), bytes);
+        return File(Downloads() + "\\" + name, bytes);
+    }
+    // A file anywhere, and the folder it makes for it, taken away again.
+    bool File(const std::string& path, const std::string& bytes) {
+        std::string folder = path.substr(0, path.find_last_of('\\'));
+        if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+            folders_.push_back(folder);
+        files_.push_back(path);
+        return WriteFileBytes(path, bytes);
+    }
+    bool Link(const std::string& target, const std::string& link) {
+        links_.push_back(link);
+        return module_fixtures::MakeSymbolicLink(target, link);
     }
 
     // What the browser writes once the control ran and was shown as an add-on.
@@ -202,6 +218,8 @@ private:
     std::vector<std::pair<std::string, std::string>> machineValues_;
     std::vector<std::pair<std::string, std::string>> userValues_;
     std::vector<std::string> files_;
+    std::vector<std::string> folders_;
+    std::vector<std::string> links_;
 };
 
 void Erase(Snapshot& snapshot, const std::string& prefix) {
@@ -468,6 +486,66 @@ TEST_F(BrowserRecords, ARemovalClearsThePickedComponentsRecordsAndNothingElse) {
                                     elsewhere, shared + "\\readme.txt"}) {
         EXPECT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << file;
     }
+}
+
+// A download record may name any path: only a file in the downloads folder or
+// in the component's own folders goes, and only when no link lies on its way.
+TEST_F(BrowserRecords, ADownloadRecordTakesOnlyFilesWhereTheDownloadPutThem) {
+    RecordsInstaller install;
+    const std::string kb = ZelkModules() + "\\" + Clsid(0);
+    const std::string outside = HoxaRoot() + "\\outside";
+    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", kb + "\\kb.dll"));
+    SeedClass(Clsid(0), kb + "\\kb.dll");
+    ASSERT_TRUE(WriteFileBytes(outside + "\\linked.dll", "behind a link"));
+    ASSERT_TRUE(install.File(Downloads() + "\\hoxa_keep\\x.txt", "makes the folder"));
+    ASSERT_TRUE(install.Link(outside, Downloads() + "\\hoxa_link"));
+
+    struct Case {
+        std::string recorded;  // as the record names it
+        std::string actual;    // the file it leads to, "" when written elsewhere
+        bool goes;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {Downloads() + "\\hoxa_sub\\deep.dll", Downloads() + "\\hoxa_sub\\deep.dll", true,
+         "a sub-folder of the downloads folder"},
+        {Downloads() + "\\hoxa_link\\linked.dll", outside + "\\linked.dll", false,
+         "a link on the way"},
+        {Downloads() + "\\..\\hoxa_escape.dll", WindowsFolder() + "\\hoxa_escape.dll", false,
+         "a way out by \"..\""},
+        {WindowsFolder() + "\\hoxa_beside.dll", WindowsFolder() + "\\hoxa_beside.dll", false,
+         "the Windows folder itself"},
+        {Downloads() + " Old\\hoxa_old.dll", Downloads() + " Old\\hoxa_old.dll", false,
+         "a folder whose name only starts like the downloads folder"},
+        {"hoxa_relative.dll", "", false, "a bare name"},
+        {ZelkModules() + "\\" + Clsid(1) + "\\other.dll",
+         ZelkModules() + "\\" + Clsid(1) + "\\other.dll", false, "another component's folder"},
+    };
+    std::vector<std::string> files;
+    for (const Case& one : cases) {
+        files.push_back(one.recorded);
+        if (one.actual.empty() || one.actual.rfind(outside, 0) == 0) continue;
+        ASSERT_TRUE(install.File(one.actual, one.why)) << one.actual;
+    }
+    ASSERT_TRUE(install.CodeDownload(Clsid(0), Downloads() + "\\hoxa_kb.inf", files));
+    Slot(0).selected = 1;
+
+    WorkerRun run = RunWorker(1);
+    ASSERT_TRUE(run.ended);
+
+    for (const Case& one : cases) {
+        if (one.actual.empty()) continue;
+        bool there = GetFileAttributesA(one.actual.c_str()) != INVALID_FILE_ATTRIBUTES;
+        EXPECT_EQ(there, !one.goes) << one.why;
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), one.recorded + kDeleted),
+                  one.goes ? 1 : 0)
+            << one.why;
+    }
+    const std::string linkLine =
+        Downloads() + "\\hoxa_link\\linked.dll의 경로에 링크가 있어 제거하지 않음";
+    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), linkLine), 1);
+    EXPECT_EQ(testing_support::ReadFileBytes(outside + "\\linked.dll"), "behind a link");
+    EXPECT_FALSE(RegKeyExists("HKLM\\" + Under(kDistributionUnits, Clsid(0))));
 }
 
 }  // namespace
