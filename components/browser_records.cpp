@@ -9,6 +9,7 @@
 #include "components/cleanup.h"
 #include "components/install_locations.h"
 #include "win/code_page_text.h"
+#include "win/deletion_at_restart.h"
 #include "win/file_finder.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
@@ -111,44 +112,61 @@ ClassRecords ReadClassRecords(const std::string& clsid) {
     return records;
 }
 
-class RecordsClearer {
+// Goes over the component's records that are there and that the clearing
+// takes: clears each with its line, or, once the removal is over, lists what
+// is left of them.
+class RecordsPass {
 public:
-    RecordsClearer(const ComponentRecords& records, RemovalReport& report)
-        : records_(records), report_(report) {}
+    // With a report the pass clears; with a list it only looks.
+    RecordsPass(const ComponentRecords& records, RemovalReport* report, RecordsLeft* left)
+        : records_(records), report_(report), left_(left) {
+        if (left_ != nullptr) pending_ = win::PendingDeletions::Read();
+    }
 
-    void Clear() {
+    void Run() {
         for (const ClassRecords& one : records_.classes) {
             if (!IsSingleKeyName(one.clsid)) continue;
-            ClearClassKeyTargets(one.clsid, one.classKey, report_);
-            for (const std::wstring& file : one.downloadedFiles) DeleteDownloadedFile(file);
-            for (const RecordKey& key : kRecordKeys) DeleteKey(key.root, key.parent, one.clsid);
-            for (const RecordKey& key : kRecordValues) DeleteValue(key.root, key.parent, one.clsid);
-        }
-        ClearSharedDlls();
-        ClearModuleUsage();
-        for (const char* policies : kPolicyKeys) ClearPolicies(policies);
-        for (const RecordKey& key : kFlushedKeys) {
-            if (win::RegKey open = win::OpenRegKey(key.root, key.parent, KEY_QUERY_VALUE)) {
-                RegFlushKey(open.Get());
+            for (const NamedKey& key : ClassKeyTargetsToClear(one.clsid, one.classKey)) {
+                ForKey(key.root, key.parent, key.name);
             }
+            for (const std::wstring& file : one.downloadedFiles) ForDownloadedFile(file);
+            for (const RecordKey& key : kRecordKeys) ForKey(key.root, key.parent, one.clsid);
+            for (const RecordKey& key : kRecordValues) ForValue(key.root, key.parent, one.clsid);
         }
+        ForSharedDlls();
+        ForModuleUsage();
+        for (const char* policies : kPolicyKeys) ForPolicies(policies);
     }
 
 private:
-    void Log(const std::string& text) { report_.LogLine(text); }
+    bool Clearing() const { return report_ != nullptr; }
+    void Log(const std::string& text) { report_->LogLine(text); }
 
-    void DeleteKey(HKEY root, const std::string& parent, const std::string& name) {
-        win::RegKey key = win::OpenRegKey(root, parent.c_str(), MAXIMUM_ALLOWED);
-        if (key && DeleteKeyTree(key.Get(), name.c_str())) {
-            Log(ShownKey(root, parent + "\\" + name) + kDeletedLine);
+    void ForKey(HKEY root, const std::string& parent, const std::string& name) {
+        std::string shown = ShownKey(root, parent + "\\" + name);
+        if (!Clearing()) {
+            std::string path = parent + "\\" + name;
+            if (win::OpenRegKey(root, path.c_str(), KEY_QUERY_VALUE))
+                left_->stayed.push_back(shown);
+            return;
         }
+        win::RegKey key = win::OpenRegKey(root, parent.c_str(), MAXIMUM_ALLOWED);
+        if (key && DeleteKeyTree(key.Get(), name.c_str())) Log(shown + kDeletedLine);
     }
 
-    void DeleteValue(HKEY root, const std::string& parent, const std::string& name) {
-        win::RegKey key = win::OpenRegKey(root, parent.c_str(), MAXIMUM_ALLOWED);
-        if (key && RegDeleteValueA(key.Get(), name.c_str()) == ERROR_SUCCESS) {
-            Log(ShownKey(root, parent) + kValueOf + name + kDeletedLine);
+    void ForValue(HKEY root, const std::string& parent, const std::string& name) {
+        std::string shown = ShownKey(root, parent) + kValueOf + name;
+        win::RegKey key =
+            win::OpenRegKey(root, parent.c_str(), Clearing() ? MAXIMUM_ALLOWED : KEY_QUERY_VALUE);
+        if (!key) return;
+        if (!Clearing()) {
+            if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+                ERROR_SUCCESS) {
+                left_->stayed.push_back(shown);
+            }
+            return;
         }
+        if (RegDeleteValueA(key.Get(), name.c_str()) == ERROR_SUCCESS) Log(shown + kDeletedLine);
     }
 
     bool InOwnFolders(const std::wstring& path) const {
@@ -160,7 +178,7 @@ private:
 
     // A file a download record names, where the browser's code download or
     // the component's installer put it; anything else it names stays.
-    void DeleteDownloadedFile(const std::wstring& path) {
+    void ForDownloadedFile(const std::wstring& path) {
         std::wstring windows = WindowsFolder();
         std::wstring downloads =
             windows.empty() ? std::wstring() : win::JoinPath(windows, kDownloadedFilesFolder);
@@ -168,6 +186,12 @@ private:
             !downloads.empty() && path.size() > downloads.size() && IsAtOrBelow(path, downloads);
         if (!inDownloads && !InOwnFolders(path)) return;
         std::string shown = win::NarrowForDisplay(path);
+        if (!Clearing()) {
+            // A file the clearing refused, behind a link, counts as left too.
+            if (win::AttributesOf(path) == INVALID_FILE_ATTRIBUTES) return;
+            (pending_.Holds(path) ? left_->awaitingRestart : left_->stayed).push_back(shown);
+            return;
+        }
         win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(path, windows);
         if (!folders ||
             !folders.Innermost().HoldsPlainFile(win::LastName(path), INVALID_FILE_ATTRIBUTES)) {
@@ -203,14 +227,14 @@ private:
         return false;
     }
 
-    void ClearSharedDlls() {
-        win::RegKey key = win::OpenRegKey(HKEY_LOCAL_MACHINE, kSharedDllsKey, MAXIMUM_ALLOWED);
+    void ForSharedDlls() {
+        win::RegKey key = win::OpenRegKey(HKEY_LOCAL_MACHINE, kSharedDllsKey, KEY_QUERY_VALUE);
         if (!key) return;
-        for (const std::string& name : ValueNames(key.Get())) {
-            if (!IsRemovedModule(ExpandedPath(name))) continue;
-            if (RegDeleteValueA(key.Get(), name.c_str()) == ERROR_SUCCESS) {
-                Log(ShownKey(HKEY_LOCAL_MACHINE, kSharedDllsKey) + kValueOf + name + kDeletedLine);
-            }
+        std::vector<std::string> names = ValueNames(key.Get());
+        key.Reset();
+        for (const std::string& name : names) {
+            if (IsRemovedModule(ExpandedPath(name)))
+                ForValue(HKEY_LOCAL_MACHINE, kSharedDllsKey, name);
         }
     }
 
@@ -228,17 +252,18 @@ private:
         return true;
     }
 
-    void ClearModuleUsage() {
-        win::RegKey list = win::OpenRegKey(HKEY_LOCAL_MACHINE, kModuleUsageKey, MAXIMUM_ALLOWED);
+    void ForModuleUsage() {
+        win::RegKey list = win::OpenRegKey(HKEY_LOCAL_MACHINE, kModuleUsageKey, KEY_READ);
         if (!list) return;
+        std::vector<std::string> qualified;
         for (const std::string& name : SubkeyNames(list.Get())) {
             // The key is the module's path with "/" for "\".
             if (!IsRemovedModule(ExpandedPath(name))) continue;
             win::RegKey usage = win::OpenRegKey(list.Get(), name.c_str(), KEY_QUERY_VALUE);
-            if (!usage || !OnlyOwnClients(usage.Get())) continue;
-            usage.Reset();
-            DeleteKey(HKEY_LOCAL_MACHINE, kModuleUsageKey, name);
+            if (usage && OnlyOwnClients(usage.Get())) qualified.push_back(name);
         }
+        list.Reset();
+        for (const std::string& name : qualified) ForKey(HKEY_LOCAL_MACHINE, kModuleUsageKey, name);
     }
 
     // The folders a policy of the component's may name: its own folders and
@@ -270,24 +295,28 @@ private:
         return true;
     }
 
-    void ClearPolicies(const char* policies) {
+    void ForPolicies(const char* policies) {
         std::wstring root = ProgramFilesRoot();
         if (root.empty()) return;
         std::wstring maker = win::JoinPath(root, L"Hoxa");
-        win::RegKey list = win::OpenRegKey(HKEY_LOCAL_MACHINE, policies, MAXIMUM_ALLOWED);
+        win::RegKey list = win::OpenRegKey(HKEY_LOCAL_MACHINE, policies, KEY_READ);
         if (!list) return;
+        std::vector<std::string> qualified;
         for (const std::string& name : SubkeyNames(list.Get())) {
             std::wstring folder = ExpandedPath(StringAt(list.Get(), name, "AppPath"));
-            if (folder.empty() || !IsAtOrBelow(folder, maker) || !IsComponentFolder(folder) ||
-                !GoneOrEmpty(folder)) {
-                continue;
+            if (!folder.empty() && IsAtOrBelow(folder, maker) && IsComponentFolder(folder) &&
+                GoneOrEmpty(folder)) {
+                qualified.push_back(name);
             }
-            DeleteKey(HKEY_LOCAL_MACHINE, policies, name);
         }
+        list.Reset();
+        for (const std::string& name : qualified) ForKey(HKEY_LOCAL_MACHINE, policies, name);
     }
 
     const ComponentRecords& records_;
-    RemovalReport& report_;
+    RemovalReport* report_;
+    RecordsLeft* left_;
+    win::PendingDeletions pending_;
 };
 
 }  // namespace
@@ -339,7 +368,18 @@ ComponentRecords ReadComponentRecords(const ComponentRecord& component) {
 }
 
 void ClearComponentRecords(const ComponentRecords& records, RemovalReport& report) {
-    RecordsClearer(records, report).Clear();
+    RecordsPass(records, &report, nullptr).Run();
+    for (const RecordKey& key : kFlushedKeys) {
+        if (win::RegKey open = win::OpenRegKey(key.root, key.parent, KEY_QUERY_VALUE)) {
+            RegFlushKey(open.Get());
+        }
+    }
+}
+
+RecordsLeft FindRecordsLeft(const ComponentRecords& records) {
+    RecordsLeft left;
+    RecordsPass(records, nullptr, &left).Run();
+    return left;
 }
 
 }  // namespace components

@@ -47,6 +47,16 @@ ComponentRecords ReadComponentRecords(const ComponentRecord& component);
 // link; one in use goes at the next restart.
 void ClearComponentRecords(const ComponentRecords& records, RemovalReport& report);
 
+// What is left of a component's records after its removal: each record the
+// clearing takes that is still there, as the log names it, and apart the
+// files the system deletes at its next restart.
+struct RecordsLeft {
+    std::vector<std::string> stayed;
+    std::vector<std::string> awaitingRestart;
+    bool Gone() const { return stayed.empty() && awaitingRestart.empty(); }
+};
+RecordsLeft FindRecordsLeft(const ComponentRecords& records);
+
 // Where the records live (32-bit view for the machine's).
 extern const char kDistributionUnitsKey[];  // below HKEY_LOCAL_MACHINE
 extern const char kUserExtStatsKey[];       // below HKEY_CURRENT_USER

@@ -2,14 +2,11 @@
 
 #include <cstring>
 
-#include "components/cleanup.h"
 #include "win/registry.h"
 
 namespace components {
 
 namespace {
-
-constexpr char kDeletedLine[] = "의 삭제 성공";
 
 struct Classes {
     HKEY root;
@@ -40,14 +37,6 @@ bool LibraryStillNamed(const std::string& library) {
         if (SameRegistryName(named, library)) return true;
     }
     return false;
-}
-
-void DeleteLoggedKey(HKEY root, const std::string& parent, const std::string& name,
-                     RemovalReport& report) {
-    win::RegKey key = win::OpenRegKey(root, parent.c_str(), MAXIMUM_ALLOWED);
-    if (key && DeleteKeyTree(key.Get(), name.c_str())) {
-        report.LogLine(ShownKey(root, parent + "\\" + name) + kDeletedLine);
-    }
 }
 
 }  // namespace
@@ -132,19 +121,24 @@ ClassKeyTargets ReadClassKeyTargets(const std::string& clsid) {
     return targets;
 }
 
-void ClearClassKeyTargets(const std::string& clsid, const ClassKeyTargets& targets,
-                          RemovalReport& report) {
+std::vector<NamedKey> ClassKeyTargetsToClear(const std::string& clsid,
+                                             const ClassKeyTargets& targets) {
+    std::vector<NamedKey> keys;
     for (const ClassKeyTargets::ProgIdKey& progId : targets.progIds) {
         // A ProgID that another class took over since, or never was this one's, stays.
         std::string named =
             DefaultStringOf(progId.root, progId.classesPath + "\\" + progId.name + "\\CLSID");
-        if (!SameRegistryName(named, clsid)) continue;
-        DeleteLoggedKey(progId.root, progId.classesPath, progId.name, report);
+        if (SameRegistryName(named, clsid))
+            keys.push_back({progId.root, progId.classesPath, progId.name});
     }
-    if (!targets.typeLibrary.empty() && !LibraryStillNamed(targets.typeLibrary)) {
-        DeleteLoggedKey(kMachineClasses.root, std::string(kMachineClasses.path) + "\\TypeLib",
-                        targets.typeLibrary, report);
+    if (targets.typeLibrary.empty()) return keys;
+    std::string libraries = std::string(kMachineClasses.path) + "\\TypeLib";
+    if (win::OpenRegKey(kMachineClasses.root, (libraries + "\\" + targets.typeLibrary).c_str(),
+                        KEY_QUERY_VALUE) &&
+        !LibraryStillNamed(targets.typeLibrary)) {
+        keys.push_back({kMachineClasses.root, libraries, targets.typeLibrary});
     }
+    return keys;
 }
 
 }  // namespace components

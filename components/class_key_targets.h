@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "components/removal_report.h"
-
 namespace components {
 
 // What a class key points to: the ProgID keys its "ProgID" and
@@ -26,11 +24,18 @@ struct ClassKeyTargets {
 
 ClassKeyTargets ReadClassKeyTargets(const std::string& clsid);
 
-// After the class key went: deletes each ProgID key whose own "CLSID" still
-// names this class, and the type library's key once no class of the machine
-// names that library any more. Each key deleted gets its log line.
-void ClearClassKeyTargets(const std::string& clsid, const ClassKeyTargets& targets,
-                          RemovalReport& report);
+// A key by its root, its parent's path and its own name.
+struct NamedKey {
+    HKEY root;
+    std::string parent;
+    std::string name;
+};
+
+// After the class key went: each ProgID key whose own "CLSID" still names
+// this class, and the type library's key once no class of the machine names
+// that library any more; only keys that are there.
+std::vector<NamedKey> ClassKeyTargetsToClear(const std::string& clsid,
+                                             const ClassKeyTargets& targets);
 
 // The string a key's value holds (REG_SZ or REG_EXPAND_SZ, as stored, of any
 // length); empty when there is none.

@@ -15,8 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "components/browser_records.h"
 #include "components/catalogue.h"
 #include "tests/fixtures/modules/fixture_support.h"
+#include "tests/support/file_holder.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 #include "tests/support/process.h"
@@ -382,9 +384,22 @@ TEST_F(BrowserRecords, ARemovalClearsThePickedComponentsRecordsAndNothingElse) {
     const std::vector<std::string> progIds = {"Hoxa.Kb.1",        "Hoxa.Shared", "Hoxa.Seven.1",
                                               "Hoxa.SevenHelper", "Hoxa.Cert.1", "Other.Control"};
     RecordsState before = RecordsState::Take(progIds);
+    // What the outcome check looks for, read as the removal reads it.
+    std::vector<components::ComponentRecords> read;
+    for (int slot : {0, 3, 7}) read.push_back(components::ReadComponentRecords(Slot(slot)));
+    const std::vector<std::string>& unremoved = components::FindRecordsLeft(read[0]).stayed;
+    for (const std::string& shown :
+         {Machine(Under(kDistributionUnits, Clsid(0))), Downloads() + "\\hoxa_kb.inf",
+          User(kUserToolbar) + kValueOf + Clsid(0), Machine(Under(kMachineClasses, "Hoxa.Kb.1"))}) {
+        EXPECT_EQ(std::count(unremoved.begin(), unremoved.end(), shown), 1) << shown;
+    }
 
     WorkerRun run = RunWorker(3);
     ASSERT_TRUE(run.ended);
+    for (const components::ComponentRecords& records : read) {
+        components::RecordsLeft left = components::FindRecordsLeft(records);
+        EXPECT_TRUE(left.Gone()) << (left.stayed.empty() ? "" : left.stayed.front());
+    }
 
     // Exactly the picked components' records went, each with its line.
     struct Cleared {
@@ -546,6 +561,38 @@ TEST_F(BrowserRecords, ADownloadRecordTakesOnlyFilesWhereTheDownloadPutThem) {
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), linkLine), 1);
     EXPECT_EQ(testing_support::ReadFileBytes(outside + "\\linked.dll"), "behind a link");
     EXPECT_FALSE(RegKeyExists("HKLM\\" + Under(kDistributionUnits, Clsid(0))));
+}
+
+// A downloaded file another program holds open goes at the next restart, as
+// the component's own files do; the rest of the record goes now.
+TEST_F(BrowserRecords, AHeldDownloadedFileGoesAtTheRestart) {
+    RecordsInstaller install;
+    const std::string kb = ZelkModules() + "\\" + Clsid(0);
+    const std::string held = Downloads() + "\\hoxa_held.dll";
+    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", kb + "\\kb.dll"));
+    SeedClass(Clsid(0), kb + "\\kb.dll");
+    ASSERT_TRUE(install.DownloadedFile("hoxa_held.inf", "[held]"));
+    ASSERT_TRUE(install.DownloadedFile("hoxa_held.dll", "in use"));
+    ASSERT_TRUE(install.CodeDownload(Clsid(0), Downloads() + "\\hoxa_held.inf", {held}));
+    Slot(0).selected = 1;
+    components::ComponentRecords records = components::ReadComponentRecords(Slot(0));
+    testing_support::FileHolder holder(held);
+    ASSERT_TRUE(holder.Holding());
+
+    WorkerRun run = RunWorker(1);
+    ASSERT_TRUE(run.ended);
+
+    EXPECT_EQ(
+        std::count(run.lines.begin(), run.lines.end(), held + "의 삭제를 다시 시작할 때로 예약"),
+        1);
+    std::vector<std::string> pending = PendingDeletionPaths();
+    EXPECT_EQ(std::count(pending.begin(), pending.end(), held), 1);
+    EXPECT_EQ(GetFileAttributesA((Downloads() + "\\hoxa_held.inf").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(RegKeyExists("HKLM\\" + Under(kDistributionUnits, Clsid(0))));
+    components::RecordsLeft left = components::FindRecordsLeft(records);
+    EXPECT_TRUE(left.stayed.empty());
+    EXPECT_EQ(left.awaitingRestart, std::vector<std::string>{held});
 }
 
 }  // namespace
