@@ -189,8 +189,23 @@ public:
                SetRegString(HKEY_LOCAL_MACHINE, key + "\\1.0\\0\\win32", "", file);
     }
 
-    // The maker's installers count a shared module and name its clients.
+    // The user's own copy of a class that names a ProgID of the user's.
+    bool UserProgId(const std::string& clsid, const std::string& name) {
+        const std::string classes = "Software\\Classes\\";
+        Key(HKEY_CURRENT_USER, classes + "CLSID\\" + clsid);
+        Key(HKEY_CURRENT_USER, classes + name);
+        return SetRegString(HKEY_CURRENT_USER, classes + "CLSID\\" + clsid + "\\ProgID", "",
+                            name) &&
+               SetRegString(HKEY_CURRENT_USER, classes + name + "\\CLSID", "", clsid);
+    }
+
+    // The maker's installers count a shared module and name its owner and
+    // its clients.
     bool SharedFile(const std::string& path, const std::vector<std::string>& clients) {
+        return SharedFile(path, clients.front(), clients);
+    }
+    bool SharedFile(const std::string& path, const std::string& owner,
+                    const std::vector<std::string>& clients) {
         machineValues_.emplace_back(kSharedDlls, path);
         std::string usage = path;
         std::replace(usage.begin(), usage.end(), '\\', '/');
@@ -198,7 +213,7 @@ public:
         Key(HKEY_LOCAL_MACHINE, usage);
         bool ok = SetRegDword(HKEY_LOCAL_MACHINE, kSharedDlls, path,
                               static_cast<DWORD>(clients.size())) &&
-                  SetRegString(HKEY_LOCAL_MACHINE, usage, ".Owner", clients.front());
+                  SetRegString(HKEY_LOCAL_MACHINE, usage, ".Owner", owner);
         for (const std::string& client : clients) {
             ok = ok && SetRegDword(HKEY_LOCAL_MACHINE, usage, client, 1);
         }
@@ -267,8 +282,9 @@ struct RecordsState {
             state.machine.merge(
                 SnapshotRegistry(HKEY_LOCAL_MACHINE, Under(kMachineClasses, progId)));
         }
-        for (const char* key : {"Software\\Microsoft\\Windows\\CurrentVersion\\Ext",
-                                "Software\\Microsoft\\Internet Explorer"}) {
+        for (const char* key :
+             {"Software\\Microsoft\\Windows\\CurrentVersion\\Ext",
+              "Software\\Microsoft\\Internet Explorer", "Software\\Classes\\Hoxa.SevenUser"}) {
             state.user.merge(SnapshotRegistry(HKEY_CURRENT_USER, key));
         }
         state.downloads = SnapshotTree(Downloads());
@@ -354,7 +370,10 @@ TEST_F(BrowserRecords, ARemovalClearsThePickedComponentsRecordsAndNothingElse) {
     ASSERT_TRUE(install.ClassPoints(Companion(), "ProgID", "Hoxa.SevenHelper"));
     ASSERT_TRUE(install.TypeLibrary(kSevenLibrary, seven + "\\seven.dll"));
     ASSERT_TRUE(install.ClassPoints(Clsid(7), "TypeLib", kSevenLibrary));
-    ASSERT_TRUE(install.Policy(kDragDrop, kEmptiedDragDrop, ActiveXModules() + "\\"));
+    ASSERT_TRUE(install.SharedFile(seven + "\\seven.dll", Clsid(7), {}));
+    ASSERT_TRUE(install.UserProgId(Clsid(7), "Hoxa.SevenUser"));
+    ASSERT_TRUE(install.Policy(kDragDrop, kEmptiedDragDrop,
+                               "%ProgramFiles%\\Hoxa\\HoxaActiveX\\modules\\"));
 
     // Picked slot 3, a registered module outside the module folders that
     // another maker's control also uses.
@@ -428,6 +447,11 @@ TEST_F(BrowserRecords, ARemovalClearsThePickedComponentsRecordsAndNothingElse) {
     }
     cleared.push_back({HKEY_LOCAL_MACHINE, kSharedDlls, kb + "\\kb.dll"});
     cleared.push_back({HKEY_LOCAL_MACHINE, kSharedDlls, sign});
+    cleared.push_back({HKEY_LOCAL_MACHINE, kSharedDlls, seven + "\\seven.dll"});
+    std::string sevenUsage = seven + "\\seven.dll";
+    std::replace(sevenUsage.begin(), sevenUsage.end(), '\\', '/');
+    cleared.push_back({HKEY_LOCAL_MACHINE, Under(kModuleUsage, sevenUsage), ""});
+    cleared.push_back({HKEY_CURRENT_USER, "Software\\Classes\\Hoxa.SevenUser", ""});
 
     RecordsState after = RecordsState::Take(progIds);
     RecordsState expected = before;
