@@ -619,4 +619,31 @@ TEST_F(BrowserRecords, AHeldDownloadedFileGoesAtTheRestart) {
     EXPECT_EQ(left.awaitingRestart, std::vector<std::string>{held});
 }
 
+// A module's own DllUnregisterServer deletes its class key with all it
+// holds: what the key pointed to is read before, so the keys it named go too.
+TEST_F(BrowserRecords, WhatTheClassKeyNamedIsReadBeforeItsModuleUnregisters) {
+    RecordsInstaller install;
+    const std::string kb = ZelkModules() + "\\" + Clsid(0) + "\\kb.dll";
+    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", kb));
+    ASSERT_TRUE(module_fixtures::RegisterModule(kb, Clsid(0)));
+    ASSERT_TRUE(install.ProgId("Hoxa.Kb.1", Clsid(0)));
+    ASSERT_TRUE(install.ClassPoints(Clsid(0), "ProgID", "Hoxa.Kb.1"));
+    ASSERT_TRUE(install.TypeLibrary(kSevenLibrary, kb));
+    ASSERT_TRUE(install.ClassPoints(Clsid(0), "TypeLib", kSevenLibrary));
+    Slot(0).selected = 1;
+
+    WorkerRun run = RunWorker(1);
+    ASSERT_TRUE(run.ended);
+
+    std::vector<std::string> witness = WitnessLines(witness_);
+    ASSERT_EQ(std::count(witness.begin(), witness.end(), kb), 1) << "the module unregistered";
+    for (const std::string& key :
+         {Under(kMachineClasses, "Hoxa.Kb.1"),
+          Under(kMachineClasses, std::string("TypeLib\\") + kSevenLibrary)}) {
+        EXPECT_FALSE(RegKeyExists("HKLM\\" + key)) << key;
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), Machine(key) + kDeleted), 1)
+            << key;
+    }
+}
+
 }  // namespace
