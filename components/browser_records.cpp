@@ -13,7 +13,6 @@
 #include "win/file_finder.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
-#include "win/module.h"
 #include "win/registry.h"
 
 namespace components {
@@ -192,6 +191,7 @@ private:
             (pending_.Holds(path) ? left_->awaitingRestart : left_->stayed).push_back(shown);
             return;
         }
+        // The Windows folder is the system's own, as the system folder is.
         win::HeldFolderChain folders = win::HeldFolderChain::OpenFoldersOf(path, windows);
         if (!folders ||
             !folders.Innermost().HoldsPlainFile(win::LastName(path), INVALID_FILE_ATTRIBUTES)) {
