@@ -646,4 +646,36 @@ TEST_F(BrowserRecords, WhatTheClassKeyNamedIsReadBeforeItsModuleUnregisters) {
     }
 }
 
+// Paths from the records are compared as the file system compares them, once
+// their environment strings are expanded; a path that is not full or leads
+// out by ".." is none.
+TEST(RecordPaths, AreExpandedAndComparedWithoutLetterCase) {
+    struct Case {
+        const char* recorded;
+        std::string folder;
+        bool below;
+        std::string expanded;  // "" when the path is refused
+    };
+    const std::vector<Case> cases = {
+        {"%SystemRoot%\\Downloaded Program Files\\a.inf", Downloads(), true,
+         Downloads() + "\\a.inf"},
+        {"C:/WINDOWS/downloaded program files/B.DLL", Downloads(), true,
+         "C:\\WINDOWS\\downloaded program files\\B.DLL"},
+        {"C:\\Windows\\Downloaded Program Files\\", Downloads(), true,
+         "C:\\Windows\\Downloaded Program Files"},
+        {"C:\\Windows\\Downloaded Program Files Old\\c.dll", Downloads(), false,
+         "C:\\Windows\\Downloaded Program Files Old\\c.dll"},
+        {"C:\\Windows\\Downloaded Program Files\\..\\d.dll", Downloads(), false, ""},
+        {"Downloaded Program Files\\e.dll", Downloads(), false, ""},
+        {"", Downloads(), false, ""},
+    };
+    for (const Case& one : cases) {
+        std::wstring expanded = components::ExpandedPath(one.recorded);
+        EXPECT_EQ(expanded, Wide(one.expanded)) << one.recorded;
+        EXPECT_EQ(!expanded.empty() && components::IsAtOrBelow(expanded, Wide(one.folder)),
+                  one.below)
+            << one.recorded;
+    }
+}
+
 }  // namespace
