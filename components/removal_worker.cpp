@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "components/browser_records.h"
 #include "components/catalogue.h"
 #include "components/cleanup.h"
 #include "components/folder_walk.h"
@@ -255,6 +256,7 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
         for (const ComponentRecord& component : TheCatalogue()) {
             if (component.selected == 0 || !NamesClassId(finder.Name(), component.clsid)) continue;
             LogLine(component.displayName + kStartLine);
+            ComponentRecords records = ReadComponentRecords(component);
             RemoveModuleFolder(modules.Innermost(), finder.Name(), finder.Attributes());
             for (const std::wstring& scheduled : DeleteFolderTree(folder)) {
                 LogLine(win::NarrowForDisplay(win::LastName(scheduled)) + kScheduledLine);
@@ -263,6 +265,7 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
             DeleteClsidKey(component.clsid);
             DeleteSavedSettingsOf(component.displayName);
             ClearCompanionClasses(component.clsid);
+            ClearComponentRecords(records, report_);
             FlushComponentKeys();
         }
     }
@@ -272,11 +275,13 @@ void Removal::RemoveRegisteredModules() {
     for (const ComponentRecord& component : TheCatalogue()) {
         if (component.selected == 0 || component.modulePath.empty()) continue;
         LogLine(component.displayName + kStartLine);
+        ComponentRecords records = ReadComponentRecords(component);
         RemoveModuleFile(component.modulePath);
         DeleteClsidKey(component.clsid);
         DeleteUninstallEntry(component.clsid);
         DeleteSavedSettingsOf(component.displayName);
         ClearCompanionClasses(component.clsid);
+        ClearComponentRecords(records, report_);
         FlushComponentKeys();
     }
 }
