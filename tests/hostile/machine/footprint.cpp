@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "components/cleanup.h"
+#include "tests/hostile/machine/records_footprint.h"
 #include "tests/support/removal_harness.h"
 #include "win/module.h"
 
@@ -285,6 +286,7 @@ Footprint Footprint::OfPickedComponents(bool selectAll) {
             FindClose(find);
         }
     }
+    for (Allowance& allowance : BrowserRecordAllowances()) builder.Add(std::move(allowance));
     Footprint footprint;
     footprint.allowances_ = builder.Take();
     return footprint;

@@ -234,7 +234,9 @@ TEST_F(InProcessRun, AScreenReaderHearsEveryControlByItsName) {
             SCOPED_TRACE(expected.what);
             ReaderView view = ReaderViewOf(expected.window, expected.child);
             EXPECT_EQ(view.name, expected.name);
-            if (expected.role != 0) EXPECT_EQ(view.role, expected.role);
+            if (expected.role != 0) {
+                EXPECT_EQ(view.role, expected.role);
+            }
         }
 
         ASSERT_TRUE(e2e::ClickEntryBox(wizard, 0));
