@@ -9,6 +9,7 @@
 #include "components/removal_steps.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
+#include "win/module.h"
 
 namespace app {
 
@@ -54,10 +55,11 @@ bool RemovalPage::OnInitDialog() {
     // The range message carries 16-bit bounds.
     progressBar_.Send(PBM_SETRANGE, 0, MAKELPARAM(0, LOWORD(steps_.stepsTotal)));
     headerLabels_.SetUp(Handle(), kTitleMarkup, kSubtitleMarkup);
-    report_.emplace(
-        RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle(), logList_.Handle()},
-        nextButton_, outcome_);
-    run_ = components::RemovalRun{&steps_, &*report_};
+    report_.emplace(RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle(),
+                                               logList_.Handle(), status_.Handle()},
+                    nextButton_, outcome_);
+    // Each module is unregistered by this very program started once more for it.
+    run_ = components::RemovalRun{&steps_, &*report_, win::OwnProgramPath()};
     return true;
 }
 
@@ -138,7 +140,7 @@ bool RemovalPage::CanCancel() {
     if (!workerThread_) return true;
     if (!cancelPending_) {
         cancelPending_ = true;
-        status_.SetText(kCancelHeldBack);
+        if (report_) report_->HoldBackCancel(kCancelHeldBack);
     }
     return false;
 }

@@ -139,6 +139,9 @@ PageWindows::PageWindows() {
     progressBar_ =
         CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 580, 16,
                         owner_, reinterpret_cast<HMENU>(1002), GetModuleHandleA(nullptr), nullptr);
+    status_ =
+        CreateWindowExA(0, "STATIC", kIdleStatus, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 30, 580, 24,
+                        owner_, reinterpret_cast<HMENU>(1003), GetModuleHandleA(nullptr), nullptr);
 }
 
 PageWindows::~PageWindows() {
@@ -166,7 +169,28 @@ int PageWindows::ProgressPosition() const {
     return static_cast<int>(SendMessageA(progressBar_, PBM_GETPOS, 0, 0));
 }
 
+std::string PageWindows::StatusText() const {
+    char text[512] = {};
+    GetWindowTextA(status_, text, sizeof text);
+    return text;
+}
+
+std::wstring BuiltProgram() {
+    std::wstring relative = Wide(testing_support::ProgramPath());
+    wchar_t full[MAX_PATH];
+    DWORD length = GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return relative;
+    return std::wstring(full, length);
+}
+
 WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
+    WorkerOptions options;
+    options.timeoutMs = timeoutMs;
+    return RunWorker(stepsTotal, options);
+}
+
+WorkerRun RunWorker(int stepsTotal, const WorkerOptions& options) {
+    const DWORD timeoutMs = options.timeoutMs;
     WorkerRun run;
     PageWindows page;
     if (!page.Valid()) return run;
@@ -174,9 +198,17 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     NextRecorder frame;
     components::StepCounters steps;
     steps.stepsTotal = stepsTotal;
-    app::RemovalPageReport report({page.LogList(), page.ProgressBar(), page.LogList()}, frame,
-                                  run.outcome);
-    components::RemovalRun removal{&steps, &report};
+    app::RemovalPageReport report(
+        {page.LogList(), page.ProgressBar(), page.LogList(), page.Status()}, frame, run.outcome);
+    components::RemovalRun removal{&steps, &report, options.unregistrationHelper,
+                                   options.unregistrationLimitMs};
+    auto noteStatus = [&] {
+        std::string text = page.StatusText();
+        if (run.statusTexts.empty() || run.statusTexts.back() != text) {
+            run.statusTexts.push_back(text);
+        }
+    };
+    noteStatus();
     components::removalFinished = 0;
     win::UniqueHandle thread = components::StartRemovalWorker(&removal);
     if (!thread) return run;
@@ -194,6 +226,7 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        noteStatus();
         if (GetTickCount() - start > timeoutMs) break;
     }
     if (!run.ended) {
@@ -213,6 +246,8 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     if (itemHeight > 0)
         run.linesInView = static_cast<int>((client.bottom - client.top) / itemHeight);
     run.progressPosition = page.ProgressPosition();
+    noteStatus();
+    run.statusAtEnd = page.StatusText();
     run.steps = steps;
     run.nextCalls = frame.calls;
     run.removalFinished = components::removalFinished.load();

@@ -111,7 +111,7 @@ protected:
         // removal to move to other functions, the hooks on the old ones would
         // still install (the test harness imports them too), and the stops at
         // the new calls would be gone without a word.
-        for (const char* function : {"DeleteFileW ", "RemoveDirectoryW ", "FreeLibrary ",
+        for (const char* function : {"DeleteFileW ", "RemoveDirectoryW ", "CreateProcessW ",
                                      "RegDeleteValueA ", "RegCreateKeyExA ", "SHDeleteKeyA "}) {
             EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                                     [&](const std::string& call) {
