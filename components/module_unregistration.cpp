@@ -77,6 +77,12 @@ bool UnregisterModule(const std::wstring& modulePath, const std::wstring& helper
         modulePath.find(L'"') != std::wstring::npos) {
         return false;
     }
+    // No helper for a file that is not there (a module the folder pass took
+    // before the registered-module pass came to it): it could load nothing.
+    DWORD attributes = GetFileAttributesW(modulePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+    }
     std::optional<ReportPipe> pipe = OpenReportPipe();
     win::UniqueHandle job = OpenKillOnCloseJob();
     if (!pipe || !job) return false;

@@ -16,8 +16,9 @@ inline constexpr DWORD kDefaultUnregistrationLimitMs = 30000;
 // and waited for, so that the module is no longer loaded when the caller
 // deletes it. True only when the helper reported a success code (S_FALSE
 // included) from DllUnregisterServer. A crash, a hang, an exit inside the call,
-// no report, a helper that cannot be started, an empty helper path or a path
-// the loader cannot take (IsLoadablePath) all fail.
+// no report, a helper that cannot be started, an empty helper path, a path the
+// loader cannot take (IsLoadablePath) and a file that is not there all fail,
+// the last three without starting a helper.
 bool UnregisterModule(const std::wstring& modulePath, const std::wstring& helperProgram,
                       DWORD limitMs);
 

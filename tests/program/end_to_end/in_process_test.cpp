@@ -2,6 +2,10 @@
 // own, driven as in the other end-to-end tests: here the test also sees the
 // modal run's result, the catalogue the pages marked, and, through a hook on
 // the wizard's thread, the moment the removal page's window has gone.
+//
+// The removal page starts its own program to unregister each module, which is
+// this test program here: it answers that private argument as the program's
+// entry point does (main below), and runs its tests otherwise.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +20,7 @@
 #include "app/wizard_frame.h"
 #include "components/catalogue.h"
 #include "components/process_flags.h"
+#include "components/unregistration_helper.h"
 #include "resources/resource_ids.h"
 #include "tests/support/desktop.h"
 #include "tests/program/end_to_end/installed_set.h"
@@ -225,3 +230,11 @@ INSTANTIATE_TEST_SUITE_P(Closing, ClosingInProcess, ::testing::ValuesIn(kCloseCa
                          });
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (auto request = components::UnregistrationRequestIn(GetCommandLineW())) {
+        return components::RunUnregistrationHelper(*request);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
