@@ -19,6 +19,7 @@
 #include "components/install_locations.h"
 #include "components/removal_worker.h"
 #include "win/code_page_text.h"
+#include "win/module.h"
 
 namespace {
 
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
     // The module folders lie where the program looks, below the system's program
     // files folder of the benchmark's own prefix; they go at the end.
     const std::string root = win::NarrowForDisplay(components::ProgramFilesRoot()) + "\\Hoxa";
+    // The removal unregisters modules with the built program; these files are
+    // no modules, so it is never started here.
+    std::wstring program = win::OwnProgramPath();
+    program = program.substr(0, program.find_last_of(L'\\'));
+    program = program.substr(0, program.find_last_of(L'\\')) + L"\\HoxaActiveXManager.exe";
     bench::RemoveTree(root);
     for (int slot = 0; slot < kComponents; ++slot) components::TheCatalogue()[slot].selected = 1;
 
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
         return bench::Work{
             [&, logList, progressBar, redraw] {
                 app::RemovalPageReport report({logList, progressBar, redraw}, next, outcome);
-                components::Removal({&steps, &report}).RemoveSelectedComponents();
+                components::Removal({&steps, &report, program}).RemoveSelectedComponents();
             },
             [&, windows] {
                 files = BuildComponentFolders();

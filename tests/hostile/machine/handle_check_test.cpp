@@ -223,13 +223,7 @@ TEST_F(HandleCheck, AFolderThatIsALinkOnItsHandleIsNeitherWalkedNorRemoved) {
                 << file;
             EXPECT_FALSE(FileExists(file)) << file;
             if (picked.module) {
-                // Its helper's command line ends in the quoted module path.
-                const std::string start = Folded("CreateProcessW ");
-                const std::string end = Folded("\"" + file + "\"");
-                EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                        [&](const std::string& call) {
-                                            return call.starts_with(start) && call.ends_with(end);
-                                        }),
+                EXPECT_EQ(std::count(calls.begin(), calls.end(), Folded("CreateProcessW " + file)),
                           1)
                     << file << " was unregistered by a helper of its own";
             }
