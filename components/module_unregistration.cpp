@@ -15,8 +15,8 @@ namespace {
 // How long a helper ended by force may take to be gone: the module file is
 // deleted right after, and a file still loaded would only be scheduled.
 constexpr DWORD kEndedHelperGoneMs = 10000;
-// The exit code of a helper ended past its limit.
-constexpr UINT kEndedPastLimit = 0xDEAD;
+// The exit code of a helper ended before its time.
+constexpr UINT kEndedEarly = 0xDEAD;
 
 // The parent's end of the report pipe and the helper's, inherited by it alone.
 struct ReportPipe {
@@ -51,6 +51,12 @@ std::wstring HelperCommandLine(const std::wstring& helperProgram, HANDLE report,
     // Neither path can hold a quote: Windows names refuse it.
     return L"\"" + helperProgram + L"\" " + kUnregistrationArgument + L" " +
            std::to_wstring(reinterpret_cast<std::uintptr_t>(report)) + L" \"" + modulePath + L"\"";
+}
+
+// Ends the helper and whatever it started, and waits until it is gone.
+void EndHelper(HANDLE job, HANDLE process) {
+    TerminateJobObject(job, kEndedEarly);
+    WaitForSingleObject(process, kEndedHelperGoneMs);
 }
 
 // The HRESULT the helper wrote, if it wrote one. Never blocks: a process the
@@ -102,14 +108,16 @@ bool UnregisterModule(const std::wstring& modulePath, const std::wstring& helper
     // report leaves the pipe empty.
     pipe->writer.Reset();
     if (!AssignProcessToJobObject(job.Get(), process.Get())) {
-        TerminateProcess(process.Get(), kEndedPastLimit);
+        TerminateProcess(process.Get(), kEndedEarly);
         WaitForSingleObject(process.Get(), kEndedHelperGoneMs);
         return false;
     }
-    ResumeThread(thread.Get());
+    if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
+        EndHelper(job.Get(), process.Get());
+        return false;
+    }
     if (WaitForSingleObject(process.Get(), limitMs) != WAIT_OBJECT_0) {
-        TerminateJobObject(job.Get(), kEndedPastLimit);
-        WaitForSingleObject(process.Get(), kEndedHelperGoneMs);
+        EndHelper(job.Get(), process.Get());
     }
     // A report came only once DllUnregisterServer had returned; what the helper
     // did after it does not change that.
