@@ -10,6 +10,7 @@
 #include "components/removal_steps.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
+#include "win/module.h"
 
 namespace app {
 
@@ -59,9 +60,11 @@ bool RemovalPage::OnInitDialog() {
     // 32-bit bounds: a removal may take more than 65,535 steps.
     progressBar_.Send(PBM_SETRANGE32, 0, steps_.stepsTotal);
     headerLabels_.SetUp(Handle(), kTitleMarkup, kSubtitleMarkup);
-    report_.emplace(RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle()},
-                    nextButton_, outcome_);
-    run_ = components::RemovalRun{&steps_, &*report_};
+    report_.emplace(
+        RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle(), status_.Handle()},
+        nextButton_, outcome_);
+    // Each module is unregistered by this very program started once more for it.
+    run_ = components::RemovalRun{&steps_, &*report_, win::OwnProgramPath()};
     return true;
 }
 
@@ -160,7 +163,7 @@ bool RemovalPage::CanCancel() {
     if (!workerThread_) return true;
     if (!cancelPending_) {
         cancelPending_ = true;
-        status_.SetText(kCancelHeldBack);
+        if (report_) report_->HoldBackCancel(kCancelHeldBack);
     }
     return false;
 }

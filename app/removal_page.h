@@ -31,8 +31,10 @@ private:
 // makes sure no browser runs (asking first), starts the removal worker on a
 // thread of its own, watches for its end on a timer and then moves the wizard
 // on by itself. The worker reports to the page (RemovalPageReport), which shows
-// it on a timer: a line per step in the log list, the progress bar, and what
-// the removal came to, which the finish page reads.
+// it on a timer: a line per step in the log list, the progress bar, the module whose unregistration
+// it waits for on the status line, and what the removal came to, which the finish page reads. Each
+// module is unregistered by this program started once more for it (its own path,
+// GetModuleFileNameW).
 //
 // A removal cannot be stopped half-way, so the worker never outlives the page:
 // Cancel (also Escape, the close box and the dialog manager's default command,

@@ -6,6 +6,29 @@
 
 namespace app {
 
+namespace {
+
+constexpr char kModuleInHandLine[] = "의 DllUnRegisterServer 실행 중...";
+
+std::string WindowText(HWND window) {
+    int length = GetWindowTextLengthA(window);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), length + 1)));
+    return text;
+}
+
+}  // namespace
+
+RemovalPageReport::RemovalPageReport(Windows windows, NextButtonSwitch& next,
+                                     components::RemovalOutcome& outcome)
+    : windows_(windows), next_(next), outcome_(outcome), idleStatus_(WindowText(windows.status)) {}
+
+void RemovalPageReport::HoldBackCancel(const std::string& text) {
+    cancelHeldBack_ = true;
+    ShowStatus(text);
+}
+
 void RemovalPageReport::LogLine(const std::string& text) {
     win::CriticalSection::Lock hold(lock_);
     pending_.lines.push_back(text);
@@ -14,6 +37,11 @@ void RemovalPageReport::LogLine(const std::string& text) {
 void RemovalPageReport::ShowProgress(std::int32_t position) {
     win::CriticalSection::Lock hold(lock_);
     pending_.position = position;
+}
+
+void RemovalPageReport::ModuleInHand(const std::string& shownName) {
+    win::CriticalSection::Lock hold(lock_);
+    pending_.moduleInHand = shownName;
 }
 
 void RemovalPageReport::StepsEnded(bool allStepsDone) {
@@ -27,6 +55,10 @@ void RemovalPageReport::Outcome(const components::RemovalOutcome& outcome) { out
 RemovalPageReport::Reported RemovalPageReport::Take() {
     win::CriticalSection::Lock hold(lock_);
     return std::exchange(pending_, Reported{});
+}
+
+void RemovalPageReport::ShowStatus(const std::string& text) {
+    SendMessageA(windows_.status, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void RemovalPageReport::ShowReported() {
@@ -48,6 +80,10 @@ void RemovalPageReport::ShowReported() {
     if (reported.position >= 0) {
         SendMessageA(windows_.progressBar, PBM_SETPOS, static_cast<WPARAM>(reported.position), 0);
         UpdateWindow(windows_.progressBar);
+    }
+    if (reported.moduleInHand && !cancelHeldBack_) {
+        ShowStatus(reported.moduleInHand->empty() ? idleStatus_
+                                                  : *reported.moduleInHand + kModuleInHandLine);
     }
     // Missing steps leave Next enabled, the only sign the steps give that
     // something stayed behind.

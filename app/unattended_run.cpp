@@ -19,6 +19,7 @@
 #include "components/selection_picks.h"
 #include "components/unattended_report.h"
 #include "components/user_hives.h"
+#include "win/module.h"
 #include "win/registry.h"
 
 namespace app {
@@ -159,7 +160,8 @@ int Remove(const CommandLine& line, components::OutputFile& log, components::Out
     components::StepCounters steps;
     steps.stepsTotal = components::CountRemovalSteps(catalogue);
     components::UnattendedReport progress(log ? &log : nullptr);
-    components::RemovalRun run{&steps, &progress};
+    // Each module is unregistered by this very program started once more for it.
+    components::RemovalRun run{&steps, &progress, win::OwnProgramPath()};
     components::RemovalWorker(&run);
 
     if (components::RunsAsSystemAccount()) {

@@ -18,6 +18,9 @@ public:
     // The progress bar's position: the steps counted so far, and the expected
     // total once the passes are over, whatever was counted.
     virtual void ShowProgress(std::int32_t position) = 0;
+    // The module whose DllUnregisterServer the removal waits for, as the log
+    // names files; an empty name once it is through.
+    virtual void ModuleInHand(const std::string& shownName) = 0;
     // The passes are over; allStepsDone: every expected step came.
     virtual void StepsEnded(bool allStepsDone) = 0;
     // What is left of each picked component, checked after the removal.

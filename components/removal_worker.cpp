@@ -35,8 +35,6 @@ constexpr char kScheduledLine[] = "의 삭제를 다시 시작할 때로 예약"
 constexpr wchar_t kSpecialModuleName[] = L"HoxaPle.ocx";
 constexpr const wchar_t* kSpecialSystemFiles[] = {L"HoxaPle.ocx", L"HOXAPLE.ZPUM"};
 
-using DllUnregisterServerFn = HRESULT(STDAPICALLTYPE*)();
-
 bool EndsWith(const std::string& text, const char* suffix) {
     std::string tail(suffix);
     return text.size() >= tail.size() &&
@@ -70,7 +68,7 @@ public:
                 removal_.DeleteSpecialSystemFiles();
             } else if (!IsLoadablePath(path)) {
                 removal_.LogLine(shownName + kTooLongToLoadLine);
-            } else if (UnregisterModule(path)) {
+            } else if (removal_.Unregister(path)) {
                 removal_.LogLine(shownName + kUnregisteredLine);
             }
         }
@@ -138,13 +136,11 @@ bool HasModuleExtension(const std::wstring& name) {
 
 bool IsLoadablePath(const std::wstring& path) { return path.size() < MAX_PATH; }
 
-bool UnregisterModule(const std::wstring& path) {
-    if (!IsLoadablePath(path)) return false;
-    win::Module module = win::LoadModuleFromFullPath(path);
-    if (!module) return false;
-    auto unregister = win::BindProc<DllUnregisterServerFn>(module.Get(), "DllUnregisterServer");
-    if (unregister == nullptr) return false;
-    return SUCCEEDED(unregister());
+bool Removal::Unregister(const std::wstring& path) {
+    report_.ModuleInHand(win::NarrowForDisplay(win::LastName(path)));
+    bool unregistered = UnregisterModule(path, helper_, limitMs_);
+    report_.ModuleInHand(std::string());
+    return unregistered;
 }
 
 std::vector<std::wstring> DeleteFolderTree(const std::wstring& folder) {
@@ -233,7 +229,7 @@ void Removal::RemoveModuleFile(const std::string& modulePath) {
     if (HasModuleExtension(*path)) {
         if (EndsWith(modulePath, "HoxaPle.ocx")) {
             deleted = DeleteFileIfNamed(*path);
-        } else if (UnregisterModule(*path)) {
+        } else if (Unregister(*path)) {
             LogLine(modulePath + kUnregisteredLine);
             CountStep();
         }

@@ -8,6 +8,7 @@
 
 #include "components/component_remains.h"
 #include "components/install_locations.h"
+#include "components/module_unregistration.h"
 #include "components/removal_report.h"
 #include "win/held_folder.h"
 #include "win/unique_handle.h"
@@ -22,11 +23,15 @@ struct StepCounters {
     std::int32_t allStepsDone = 0;
 };
 
-// What the removal page lends the worker: its counters, and where the worker
-// reports lines, progress and outcome.
+// What the removal page lends the worker: its counters, where the worker
+// reports lines, progress and outcome, and the program that unregisters each
+// module in a process of its own (UnregisterModule), with the time one module
+// may take. Without a program no module is unregistered.
 struct RemovalRun {
     StepCounters* steps = nullptr;
     RemovalReport* report = nullptr;
+    std::wstring unregistrationHelper;
+    DWORD unregistrationLimitMs = kDefaultUnregistrationLimitMs;
 };
 
 // The thread routine: removes the picked components, then, when the select-all
@@ -43,7 +48,11 @@ win::UniqueHandle StartRemovalWorker(RemovalRun* run);
 // The removal operations, run on the worker thread.
 class Removal {
 public:
-    explicit Removal(const RemovalRun& run) : steps_(*run.steps), report_(*run.report) {}
+    explicit Removal(const RemovalRun& run)
+        : steps_(*run.steps),
+          report_(*run.report),
+          helper_(run.unregistrationHelper),
+          limitMs_(run.unregistrationLimitMs) {}
 
     // The two folder passes and the registered-module pass; gives allStepsDone.
     std::int32_t RemoveSelectedComponents();
@@ -65,6 +74,10 @@ public:
     // The two system-folder files that go with the special module.
     void DeleteSpecialSystemFiles();
 
+    // Unregisters one module in the helper process, the report naming it as
+    // the module in hand meanwhile; true on a success code.
+    bool Unregister(const std::wstring& path);
+
     void LogLine(const std::string& text);
     void CountStep();
 
@@ -84,6 +97,8 @@ private:
 
     StepCounters& steps_;
     RemovalReport& report_;
+    std::wstring helper_;
+    DWORD limitMs_;
     // The module files of entry 7's companion classes, as their registrations
     // named them before the classes were deleted.
     std::vector<std::string> companionFiles_;
@@ -96,10 +111,6 @@ private:
 // folder that then keeps nothing but what is scheduled: the paths scheduled,
 // in that order.
 std::vector<std::wstring> DeleteFolderTree(const std::wstring& folder);
-
-// Loads the module by its full path, calls its DllUnregisterServer and frees it;
-// true when the call gave a success code (S_FALSE included).
-bool UnregisterModule(const std::wstring& path);
 
 // Whether the loader can take the path: it takes none of MAX_PATH or more.
 bool IsLoadablePath(const std::wstring& path);

@@ -34,6 +34,7 @@ public:
 
     void LogLine(const std::string& text) override;
     void ShowProgress(std::int32_t) override {}
+    void ModuleInHand(const std::string&) override {}
     void StepsEnded(bool allStepsDone) override { allStepsDone_ = allStepsDone; }
     void Outcome(const RemovalOutcome& outcome) override { outcome_ = outcome; }
 

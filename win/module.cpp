@@ -35,6 +35,15 @@ std::wstring SystemFolder() {
     return std::wstring(buffer, length);
 }
 
+std::wstring OwnProgramPath() {
+    // The longest path the system can give, so that no path is cut.
+    std::wstring path(32768, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return std::wstring();
+    path.resize(length);
+    return path;
+}
+
 Module LoadSystemModule(const char* name) {
     std::wstring folder = SystemFolder();
     if (folder.empty()) return Module();

@@ -31,6 +31,9 @@ void RestrictDllSearchToSystemFolder();
 // 32-bit system, its 32-bit redirection otherwise), without a trailing backslash.
 std::wstring SystemFolder();
 
+// The full path of the running program's own file; empty when it cannot be read.
+std::wstring OwnProgramPath();
+
 // Loads a DLL of the system by name from the system folder only.
 Module LoadSystemModule(const char* name);
 

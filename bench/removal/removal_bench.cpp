@@ -20,6 +20,7 @@
 #include "components/install_locations.h"
 #include "components/removal_worker.h"
 #include "win/code_page_text.h"
+#include "win/module.h"
 
 namespace {
 
@@ -152,6 +153,11 @@ int main(int argc, char** argv) {
     // The module folders lie where the program looks, below the system's program
     // files folder of the benchmark's own prefix; they go at the end.
     const std::string root = win::NarrowForDisplay(components::ProgramFilesRoot()) + "\\Hoxa";
+    // The removal unregisters modules with the built program; these files are
+    // no modules, so it is never started here.
+    std::wstring program = win::OwnProgramPath();
+    program = program.substr(0, program.find_last_of(L'\\'));
+    program = program.substr(0, program.find_last_of(L'\\')) + L"\\HoxaActiveXManager.exe";
     bench::RemoveTree(root);
     for (int slot = 0; slot < kComponents; ++slot) components::TheCatalogue()[slot].selected = 1;
 
@@ -162,18 +168,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
 
     auto removal = [&](PageWindows* windows, HWND logList, HWND progressBar) {
-        return bench::Work{[&, windows, logList, progressBar] {
-                               app::RemovalPageReport report({logList, progressBar}, next, outcome);
-                               if (windows) windows->Follow(&report);
-                               components::Removal({&steps, &report}).RemoveSelectedComponents();
-                               if (windows) windows->Finish();
-                           },
-                           [&, windows] {
-                               files = BuildComponentFolders();
-                               if (windows) windows->Reset(kFiles);
-                               steps = components::StepCounters{};
-                               steps.stepsTotal = kFiles;
-                           }};
+        return bench::Work{
+            [&, windows, logList, progressBar] {
+                app::RemovalPageReport report({logList, progressBar}, next, outcome);
+                if (windows) windows->Follow(&report);
+                components::Removal({&steps, &report, program}).RemoveSelectedComponents();
+                if (windows) windows->Finish();
+            },
+            [&, windows] {
+                files = BuildComponentFolders();
+                if (windows) windows->Reset(kFiles);
+                steps = components::StepCounters{};
+                steps.stepsTotal = kFiles;
+            }};
     };
     const bench::Work deleteLoop{[&] {
                                      for (const std::string& file : files) {

@@ -79,10 +79,17 @@ struct UnregisterCase {
 TEST_F(ModuleFixtures, UnregistrationVariants) {
     SetEnvironmentVariableA("HOXA_FIXTURE_SLEEP_MS", "300");
     const UnregisterCase cases[] = {
-        {"ok", true, true, false},           {"false", true, true, false},
-        {"fail", false, true, true},         {"no_unregister", false, false, true},
-        {"slow", true, true, false},         {"crash", false, true, true},
-        {"refuse_load", false, false, true}, {"no_version", true, true, false},
+        {"ok", true, true, false},
+        {"false", true, true, false},
+        {"fail", false, true, true},
+        {"no_unregister", false, false, true},
+        {"slow", true, true, false},
+        {"crash", false, true, true},
+        {"refuse_load", false, false, true},
+        {"no_version", true, true, false},
+        // Its process ends with code 0 inside the call: regsvr32 itself says
+        // success, and nothing was unregistered.
+        {"exit", true, true, true},
     };
     for (const UnregisterCase& c : cases) {
         SCOPED_TRACE(c.variant);

@@ -1,5 +1,7 @@
 #include "tests/support/process.h"
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <vector>
 
@@ -133,6 +135,19 @@ bool RegValueExists(const std::string& key, const std::string& value) {
     CommandResult r = value.empty() ? Reg("query \"" + key + "\" /ve")
                                     : Reg("query \"" + key + "\" /v \"" + value + "\"");
     return r.finished && r.exitCode == 0;
+}
+
+int ProcessesNamed(const std::string& fileName) {
+    win::UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return -1;
+    int count = 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.Get(), &entry); more;
+         more = Process32Next(snapshot.Get(), &entry)) {
+        if (lstrcmpiA(entry.szExeFile, fileName.c_str()) == 0) ++count;
+    }
+    return count;
 }
 
 }  // namespace testing_support

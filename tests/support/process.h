@@ -24,6 +24,10 @@ CommandResult RunCommand(const std::string& commandLine, DWORD timeoutMs = 60000
 // so this goes through /bin/sh and files.
 CommandResult RunUnixCommand(const std::string& command, DWORD timeoutMs = 60000);
 
+// How many processes of that file name ("HoxaActiveXManager.exe", letter case
+// ignored) run now; -1 when the system's process list cannot be read.
+int ProcessesNamed(const std::string& fileName);
+
 // Wine's own registry tool on the 32-bit view: "reg <arguments> /reg:32".
 CommandResult Reg(const std::string& arguments);
 

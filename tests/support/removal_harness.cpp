@@ -139,6 +139,9 @@ PageWindows::PageWindows() {
     progressBar_ =
         CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 60, 580, 16,
                         owner_, reinterpret_cast<HMENU>(1002), GetModuleHandleA(nullptr), nullptr);
+    status_ =
+        CreateWindowExA(0, "STATIC", kIdleStatus, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 30, 580, 24,
+                        owner_, reinterpret_cast<HMENU>(1003), GetModuleHandleA(nullptr), nullptr);
     if (logList_ != nullptr) {
         SetWindowLongPtrA(logList_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         listProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
@@ -191,7 +194,28 @@ int PageWindows::ProgressPosition() const {
     return static_cast<int>(SendMessageA(progressBar_, PBM_GETPOS, 0, 0));
 }
 
+std::string PageWindows::StatusText() const {
+    char text[512] = {};
+    GetWindowTextA(status_, text, sizeof text);
+    return text;
+}
+
+std::wstring BuiltProgram() {
+    std::wstring relative = Wide(testing_support::ProgramPath());
+    wchar_t full[MAX_PATH];
+    DWORD length = GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return relative;
+    return std::wstring(full, length);
+}
+
 WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
+    WorkerOptions options;
+    options.timeoutMs = timeoutMs;
+    return RunWorker(stepsTotal, options);
+}
+
+WorkerRun RunWorker(int stepsTotal, const WorkerOptions& options) {
+    const DWORD timeoutMs = options.timeoutMs;
     WorkerRun run;
     PageWindows page;
     if (!page.Valid()) return run;
@@ -199,8 +223,17 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
     NextRecorder frame;
     components::StepCounters steps;
     steps.stepsTotal = stepsTotal;
-    app::RemovalPageReport report({page.LogList(), page.ProgressBar()}, frame, run.outcome);
-    components::RemovalRun removal{&steps, &report};
+    app::RemovalPageReport report({page.LogList(), page.ProgressBar(), page.Status()}, frame,
+                                  run.outcome);
+    components::RemovalRun removal{&steps, &report, options.unregistrationHelper,
+                                   options.unregistrationLimitMs};
+    auto noteStatus = [&] {
+        std::string text = page.StatusText();
+        if (run.statusTexts.empty() || run.statusTexts.back() != text) {
+            run.statusTexts.push_back(text);
+        }
+    };
+    noteStatus();
     components::removalFinished = 0;
     win::UniqueHandle thread = components::StartRemovalWorker(&removal);
     if (!thread) return run;
@@ -220,6 +253,7 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        noteStatus();
         if (GetTickCount() - start > timeoutMs) break;
     }
     if (!run.ended) {
@@ -240,6 +274,8 @@ WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs) {
         run.linesInView = static_cast<int>((client.bottom - client.top) / itemHeight);
     run.progressPosition = page.ProgressPosition();
     run.newestLineHidden = page.NewestLineHiddenCount();
+    noteStatus();
+    run.statusAtEnd = page.StatusText();
     run.steps = steps;
     run.nextCalls = frame.calls;
     run.removalFinished = components::removalFinished.load();

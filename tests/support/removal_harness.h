@@ -11,8 +11,9 @@
 
 namespace removal_tests {
 
-// The removal page's two controls, a real list box and a real progress bar,
-// owned by the calling thread, which pumps their messages while a worker runs.
+// The removal page's controls, a real list box, a real progress bar and a real
+// status line (kIdleStatus at first), owned by the calling thread, which pumps
+// their messages while a worker runs.
 class PageWindows {
 public:
     PageWindows();
@@ -23,6 +24,7 @@ public:
     bool Valid() const { return logList_ != nullptr && progressBar_ != nullptr; }
     HWND LogList() const { return logList_; }
     HWND ProgressBar() const { return progressBar_; }
+    HWND Status() const { return status_; }
 
     // The range is set as the removal page sets it: 32-bit bounds.
     void SetProgressRange(int total);
@@ -30,6 +32,7 @@ public:
     // The list box's items and the bar's position, read back from the controls.
     std::vector<std::string> LogLines() const;
     int ProgressPosition() const;
+    std::string StatusText() const;
 
     // How often the list could be drawn (a line came while it draws, or it
     // draws again) with its newest line out of view.
@@ -44,7 +47,11 @@ private:
     WNDPROC listProcedure_ = nullptr;
     int newestLineHidden_ = 0;
     bool redrawHeld_ = false;
+    HWND status_ = nullptr;
 };
+
+// The status line's text before the removal names a module.
+inline constexpr char kIdleStatus[] = "removal status";
 
 // Records what the worker asks of the frame's Next button.
 class NextRecorder : public app::NextButtonSwitch {
@@ -71,11 +78,26 @@ struct WorkerRun {
     components::StepCounters steps;
     std::vector<bool> nextCalls;
     int removalFinished = 0;
+    // Each text the status line showed, as read between pumping rounds (every
+    // 100 ms at most; a text shown for less may be missed), in order, without
+    // repeats; and its text at the end.
+    std::vector<std::string> statusTexts;
+    std::string statusAtEnd;
+};
+
+// The built program, which the removal starts to unregister each module.
+std::wstring BuiltProgram();
+
+struct WorkerOptions {
+    DWORD timeoutMs = 60000;
+    std::wstring unregistrationHelper = BuiltProgram();
+    DWORD unregistrationLimitMs = components::kDefaultUnregistrationLimitMs;
 };
 
 // Starts the real worker thread on fresh controls with the given expected step
 // count, pumps messages until the thread ends (at most timeoutMs) and reads
 // everything back. removalFinished is cleared first.
+WorkerRun RunWorker(int stepsTotal, const WorkerOptions& options);
 WorkerRun RunWorker(int stepsTotal, DWORD timeoutMs = 60000);
 
 // Catalogue and flags as at process start.

@@ -1,10 +1,11 @@
 // Scenario 3: the maker's modules misbehave. A DllMain that refuses to load, a
 // DllUnregisterServer that fails, one that is missing, one that takes ten
-// seconds and one that crashes. The program calls DllUnregisterServer in its own
-// process, on the worker thread: a module that crashes takes the whole program
-// down with it. The crashing case therefore runs in the removal probe, a process
-// of its own; the machine is checked after it died, and again after the user
-// starts the program once more (it dies at the same module again).
+// seconds, one that crashes, one that never returns and one that ends its
+// process. The program calls each DllUnregisterServer in a helper process of
+// its own (the program started once more for the module): a module that
+// crashes, hangs or exits takes only its helper along. Those run in the removal
+// probe, as the program would run them, with a short limit for the hang; the
+// removal goes on past them, and a second run finds nothing left.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,8 +19,10 @@
 #include "tests/hostile/machine/machine_prep.h"
 #include "tests/hostile/machine/probe_runner.h"
 #include "tests/hostile/machine/scenario.h"
+#include "tests/support/desktop.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
+#include "tests/support/process.h"
 #include "tests/support/removal_harness.h"
 
 namespace {
@@ -27,8 +30,6 @@ namespace {
 using namespace hostile;
 using testing_support::FileExists;
 using testing_support::WriteFileBytes;
-
-constexpr DWORD kAccessViolation = 0xC0000005;
 
 std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
@@ -137,10 +138,14 @@ TEST_F(FaultyModules, RefusedFailedMissingAndSlowUnregistrationInTheProgram) {
     Tally("faulty modules in the program", 6, 6, outcome.violations.size());
 }
 
-TEST_F(FaultyModules, ACrashingModuleEndsTheProgramEveryTime) {
-    // Entry 3's crashing module is met in the first pass; entry 4 (second pass)
-    // and entry 8 (registered only, third pass) come after it.
+TEST_F(FaultyModules, CrashingHangingAndExitingModulesEndOnlyTheirHelpers) {
+    // Entry 3's crashing and hanging modules are met in the first pass, with an
+    // ordinary one beside them; entry 4's exiting one in the second; entry 8
+    // (registered only, third pass) comes after them all.
     ASSERT_TRUE(PlaceModule("crash", ZelkFolder(3) + "\\crash.dll"));
+    ASSERT_TRUE(PlaceModule("hang", ZelkFolder(3) + "\\hang.dll"));
+    ASSERT_TRUE(PlaceModule("ok", ZelkFolder(3) + "\\beside.dll"));
+    ASSERT_TRUE(PlaceModule("exit", ActiveXFolder(4) + "\\exit.ocx"));
     ASSERT_TRUE(PlaceModule("ok", ActiveXFolder(4) + "\\later.ocx"));
     const std::string player = OutsideFolder() + "\\player8.dll";
     ASSERT_TRUE(PlaceModule("ok", player));
@@ -158,29 +163,30 @@ TEST_F(FaultyModules, ACrashingModuleEndsTheProgramEveryTime) {
     ASSERT_EQ(SelectedSlots(), (std::vector<int>{3, 4, 8}));
     Footprint footprint = Footprint::OfPickedComponents(false);
 
-    std::size_t lost = 0;
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        ProbeRun probe = RunProbe("--pick 3,4,8");
-        ASSERT_TRUE(probe.ended);
-        EXPECT_EQ(probe.exitCode, kAccessViolation) << "the program dies with the module";
-        EXPECT_TRUE(probe.Tagged("done").empty());
-        std::vector<std::string> calls = probe.Tagged("call");
-        EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const std::string& call) {
-            return call.find("crash.dll") != std::string::npos;
-        })) << "its DllUnregisterServer never returned";
-
-        Outcome outcome;
-        Check(before, TakeMachineState(), footprint, outcome);
-        EXPECT_EQ(outcome.Lost(), "");
-        lost += outcome.violations.size();
-        // Nothing of the three went: the crash came first, and came again.
-        EXPECT_TRUE(FileExists(ZelkFolder(3) + "\\crash.dll"));
-        EXPECT_TRUE(FileExists(ActiveXFolder(4) + "\\later.ocx"));
-        EXPECT_TRUE(FileExists(player));
-        EXPECT_EQ(DetectLikeTheSelectionPage(), listed) << "the next run finds them all again";
+    ProbeRun probe = RunProbe("--pick 3,4,8 --limit-ms 5000");
+    ASSERT_TRUE(probe.ended);
+    EXPECT_EQ(probe.exitCode, 0u) << "the removal lives through its modules";
+    EXPECT_EQ(probe.Tagged("done").size(), 1u);
+    std::vector<std::string> lines = probe.Tagged("line");
+    for (const char* file : {"crash.dll", "hang.dll", "exit.ocx"}) {
+        EXPECT_EQ(Count(lines, Unregistered(file)), 0u) << file;
+        EXPECT_EQ(Count(lines, Deleted(file)), 1u) << file;
+        EXPECT_TRUE(WitnessMentions(file)) << file << "'s DllUnregisterServer was called";
     }
-    Tally("a crashing module, two runs", 1, 2, lost);
+    for (const char* file : {"beside.dll", "later.ocx"}) {
+        EXPECT_EQ(Count(lines, Unregistered(file)), 1u) << file;
+        EXPECT_EQ(Count(lines, Deleted(file)), 1u) << file;
+    }
+    EXPECT_EQ(Count(lines, Unregistered(player)), 1u);
+    EXPECT_EQ(Count(lines, Deleted(player)), 1u);
+
+    Outcome outcome;
+    Check(before, TakeMachineState(), footprint, outcome);
+    EXPECT_EQ(outcome.Lost(), "");
+    EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, {})), "")
+        << "every faulty module is deleted, and what follows them is removed";
+    EXPECT_TRUE(DetectLikeTheSelectionPage().empty()) << "the next run finds none of them";
+    Tally("crashing, hanging and exiting modules", 3, 3, outcome.violations.size());
 }
 
 TEST_F(FaultyModules, EndedByForceWhileASlowModuleUnregisters) {
@@ -204,6 +210,10 @@ TEST_F(FaultyModules, EndedByForceWhileASlowModuleUnregisters) {
         return sawCall != 0 && GetTickCount() - sawCall > 500;
     });
     ASSERT_TRUE(first.stopped) << "ended inside DllUnregisterServer";
+    // Its helper goes with it, before it could unregister the module.
+    EXPECT_TRUE(desktop::WaitFor(
+        [] { return testing_support::ProcessesNamed("HoxaActiveXManager.exe") == 0; }, 10000))
+        << "the helper outlived the program";
     Outcome afterStop;
     Check(before, TakeMachineState(), footprint, afterStop);
     EXPECT_EQ(afterStop.Lost(), "");

@@ -125,7 +125,7 @@ protected:
         // still install (the test harness imports them too), and the stops at
         // the new calls would be gone without a word.
         for (const char* function :
-             {"DeleteFileW ", "RemoveDirectoryW ", "MoveFileExW ", "FreeLibrary ",
+             {"DeleteFileW ", "RemoveDirectoryW ", "MoveFileExW ", "CreateProcessW ",
               "RegDeleteValueA ", "RegCreateKeyExA ", "SHDeleteKeyA "}) {
             EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                                     [&](const std::string& call) {

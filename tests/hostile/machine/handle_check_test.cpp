@@ -208,7 +208,7 @@ TEST_F(HandleCheck, AFolderThatIsALinkOnItsHandleIsNeitherWalkedNorRemoved) {
         }
         EXPECT_EQ(Join(touching), "");
         // Every other file of the picked components went, by a call of its own,
-        // each module once it unregistered itself.
+        // each module once a helper had started to unregister it.
         std::vector<std::string> calls;  // without their numbers, folded
         for (const std::string& call : run.Tagged("call")) {
             calls.push_back(Folded(call.substr(call.find(' ') + 1)));
@@ -223,8 +223,9 @@ TEST_F(HandleCheck, AFolderThatIsALinkOnItsHandleIsNeitherWalkedNorRemoved) {
                 << file;
             EXPECT_FALSE(FileExists(file)) << file;
             if (picked.module) {
-                EXPECT_EQ(std::count(calls.begin(), calls.end(), Folded("FreeLibrary " + file)), 1)
-                    << file << " unregistered itself";
+                EXPECT_EQ(std::count(calls.begin(), calls.end(), Folded("CreateProcessW " + file)),
+                          1)
+                    << file << " was unregistered by a helper of its own";
             }
         }
         // A registered module behind the link is left alone, and the log says why.

@@ -25,9 +25,9 @@ ProbeRun Run(const std::string& arguments, int stopAfter, const std::function<bo
     const std::string out = testing_support::TestFolder() + "\\removal_probe_" + id + ".txt";
     const std::string eventName = "HoxaRemovalProbeStop_" + id;
     HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-    std::string command =
-        testing_support::CommandLineOf(testing_support::FixturePath("hostile\\removal_probe.exe"),
-                                       "--out \"" + out + "\" " + arguments);
+    std::string command = testing_support::CommandLineOf(
+        testing_support::FixturePath("hostile\\removal_probe.exe"),
+        "--out \"" + out + "\" --helper \"" + testing_support::ProgramPath() + "\" " + arguments);
     if (stopAfter >= 0) {
         command += " --stop-after " + std::to_string(stopAfter) + " --stop-event " + eventName;
     }

@@ -1,10 +1,11 @@
 // Closing the wizard while a slow removal runs: Cancel, Escape, the close
 // command and the dialog manager's default command (ID 1, Enter in the log
 // list) are held back while the removal goes on, the wizard staying on screen
-// with a line on its status text; once the removal is through the finish page
-// shows what it came to (everything went), and Finish ends the program. The
-// worker's thread ends before the page's window does, the removal is complete,
-// and the process ends cleanly.
+// with a line on its status text, which until then named the module in hand
+// and from then on keeps that line; once the removal is through the finish page
+// shows what it came to, and Finish ends the program. The worker's thread ends
+// before the page's window does, the removal is complete, and the process ends
+// cleanly.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ using e2e::Page;
 
 constexpr char kSleepMs[] = "4000";
 constexpr char kHeldBack[] = "제거는 중간에 멈출 수 없습니다. 제거가 끝나면 결과를 보여 드립니다.";
+constexpr char kSlowInHand[] = "HoxaKeyboard.dll의 DllUnRegisterServer 실행 중...";
 
 // One component whose DllUnregisterServer takes its time.
 const std::vector<installed_set::Component>& SlowSet() {
@@ -103,10 +105,13 @@ TEST_P(ClosingDuringRemoval, WorkerEndsBeforeThePageAndTheRemovalIsWhole) {
     ASSERT_EQ(newThreads.size(), 1u) << "one worker thread, started by the removal page";
     HANDLE worker = newThreads.front();
     ASSERT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    // The status line names the module the removal waits for.
+    HWND status = wizard.Control(Page::kRemoval, IDC_STATUS);
+    EXPECT_TRUE(desktop::WaitFor([&] { return desktop::Text(status) == kSlowInHand; }, 3000))
+        << "status: " << desktop::Text(status);
     desktop::Screenshot(wizard.Frame(), std::string("removal_page_during_") + c.name);
 
     ASSERT_TRUE(c.close(wizard));
-    HWND status = wizard.Control(Page::kRemoval, IDC_STATUS);
     EXPECT_TRUE(desktop::WaitFor([&] { return desktop::Text(status) == kHeldBack; }, 3000))
         << "the page says the removal goes on; status: " << desktop::Text(status);
     EXPECT_EQ(WaitForSingleObject(worker, 0), static_cast<DWORD>(WAIT_TIMEOUT))

@@ -3,6 +3,10 @@
 // modal run's result, the catalogue the pages marked, through a hook on the
 // wizard's thread the moment the removal page's window has gone, and through
 // the system's accessibility library what a screen reader hears of each control.
+//
+// The removal page starts its own program to unregister each module, which is
+// this test program here: it answers that private argument as the program's
+// entry point does (main below), and runs its tests otherwise.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -18,6 +22,7 @@
 #include "app/wizard_frame.h"
 #include "components/catalogue.h"
 #include "components/process_flags.h"
+#include "components/unregistration_helper.h"
 #include "resources/resource_ids.h"
 #include "tests/support/desktop.h"
 #include "tests/program/end_to_end/installed_set.h"
@@ -320,3 +325,11 @@ INSTANTIATE_TEST_SUITE_P(Closing, ClosingInProcess, ::testing::ValuesIn(kCloseCa
                          });
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (auto request = components::UnregistrationRequestIn(GetCommandLineW())) {
+        return components::RunUnregistrationHelper(*request);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
