@@ -65,6 +65,15 @@ SIZE Stacked(SIZE total, SIZE stretch) {
     return SIZE{std::max(total.cx, stretch.cx), ClampedPixels(1LL * total.cy + stretch.cy)};
 }
 
+// A table's right border lies on its right edge, one pixel past its width; the
+// measured size holds that pixel. A table stretched or aligned in the drawing
+// pass takes the rectangle without it, so that a flexible table drawn into
+// its measured size keeps its right border inside.
+RECT TableRoom(const RECT& rect, int measuring) {
+    if (measuring || rect.right <= rect.left) return rect;
+    return RECT{rect.left, rect.top, rect.right - 1, rect.bottom};
+}
+
 }  // namespace
 
 SIZE MarkupRenderer::RenderText(RECT rect) {
@@ -94,8 +103,8 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         }
         if (!foundTable) break;
         const std::size_t tableEnd = FindTableEnd(text, tableStart);
-        SIZE table =
-            LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart), rect);
+        SIZE table = LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart),
+                                 TableRoom(rect, pass_.measuring));
         total = Stacked(total, table);
         if (!pass_.measuring) rect.top = ClampedPixels(1LL * rect.top + table.cy);
         pos = tableEnd;
