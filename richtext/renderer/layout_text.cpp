@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -81,7 +83,13 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         hotAreas_.clear();
         lineRecords_.clear();
         animationRecords_.clear();
+        decisions_ = LineDecisions{};
+        pass_.followDecisions = false;
     }
+    pass_.decisionsMissed = false;
+    pass_.pieceCursor = 0;
+    pass_.stretchCursor = 0;
+    pass_.pictureCursor = 0;
     pass_.lineCount = 0;
     pass_.lineStored = true;
     pass_.animationCursor = -1;
@@ -112,8 +120,44 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
 
     // The line a measuring pass starts after its last one holds nothing.
     if (pass_.measuring) lineRecords_.resize(pass_.lineCount);
+    CheckDecisionsUsed();
     RestoreDeviceContext();
     return total;
+}
+
+bool MarkupRenderer::Decide(std::vector<char>& decisions, std::size_t& cursor, bool decided) {
+    if (pass_.measuring) {
+        decisions.push_back(decided ? 1 : 0);
+        return decided;
+    }
+    if (!pass_.followDecisions) return decided;
+    if (cursor < decisions.size()) return decisions[cursor++] != 0;
+    pass_.decisionsMissed = true;
+    return decided;
+}
+
+const PieceRecord* MarkupRenderer::RecordedPiece() {
+    if (pass_.measuring || !pass_.followDecisions) return nullptr;
+    if (pass_.pieceCursor < decisions_.pieces.size())
+        return &decisions_.pieces[pass_.pieceCursor++];
+    pass_.decisionsMissed = true;
+    return nullptr;
+}
+
+void MarkupRenderer::CheckDecisionsUsed() {
+    if (pass_.measuring || !pass_.followDecisions) return;
+    lastDrawUsedAll_ = !pass_.decisionsMissed && pass_.pieceCursor == decisions_.pieces.size() &&
+                       pass_.stretchCursor == decisions_.stretchEnds.size() &&
+                       pass_.pictureCursor == decisions_.pictureWraps.size() &&
+                       static_cast<std::size_t>(pass_.lineCount) == lineRecords_.size();
+#ifdef _GLIBCXX_ASSERTIONS
+    if (!lastDrawUsedAll_) {
+        // The checked build stops where the two passes part: every later line
+        // would take the record of another.
+        std::fprintf(stderr, "richtext: a drawing pass left the measured line decisions\n");
+        std::abort();
+    }
+#endif
 }
 
 SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
@@ -141,7 +185,10 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
         if (pos <= before) break;
     }
     InterpretTag("/body", std::string(), flow);
-    if (flow.pen.x != flow.lineStartX) {
+    // The drawing pass moves the pen by what it draws, without a line's
+    // trailing blanks: whether the last line holds anything is the measuring
+    // pass's to say.
+    if (Decide(decisions_.stretchEnds, pass_.stretchCursor, flow.pen.x != flow.lineStartX)) {
         pass_.line.wrapped = 0;
         NewLine(flow, 1);
     }
@@ -165,23 +212,35 @@ void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
         SetTextJustification(pass_.dc, 0, 0);
         const RECT& rect = pass_.layoutRect;
         int spaceLeft = ClampedPixels(1LL * rect.right - flow.pen.x);
-        const int fullWidth = rect.right - rect.left;
-        // A box of no width (a table cell measured without one) wraps nothing,
-        // and neither does one narrower than nothing (a cell inset by more
-        // than its size): its lines, a character each, could never be shown.
-        const bool wrapping = settings_.maxWidth != 0 && fullWidth > 0;
-        const SIZE extent = wrapping ? ExtentUpTo(run, spaceLeft) : TextExtent(run);
-        const int y = PlaceText(flow.pen.y, extent.cy);
-
         std::string piece;
         int pieceWidth;
-        if (wrapping && extent.cx > spaceLeft) {
-            pieceWidth = spaceLeft;
-            piece = FitWords(run, pieceWidth, flow);
+        int y;
+        if (const PieceRecord* recorded = RecordedPiece()) {
+            piece = run.substr(0, std::min(recorded->pieceLength, run.size()));
+            run.erase(0, std::min(recorded->consumed, run.size()));
+            pieceWidth = TextExtent(piece).cx;
+            y = PlaceText(flow.pen.y, 0);
         } else {
-            piece.swap(run);
-            run.clear();
-            pieceWidth = extent.cx;
+            const std::size_t runLength = run.size();
+            const int fullWidth = rect.right - rect.left;
+            // A box of no width (a table cell measured without one) wraps
+            // nothing, and neither does one narrower than nothing (a cell inset
+            // by more than its size): its lines, a character each, could never
+            // be shown.
+            const bool wrapping = settings_.maxWidth != 0 && fullWidth > 0;
+            const SIZE extent = wrapping ? ExtentUpTo(run, spaceLeft) : TextExtent(run);
+            y = PlaceText(flow.pen.y, extent.cy);
+            if (wrapping && extent.cx > spaceLeft) {
+                pieceWidth = spaceLeft;
+                piece = FitWords(run, pieceWidth, flow);
+            } else {
+                piece.swap(run);
+                run.clear();
+                pieceWidth = extent.cx;
+            }
+            if (pass_.measuring) {
+                decisions_.pieces.push_back(PieceRecord{piece.size(), runLength - run.size()});
+            }
         }
 
         if (pass_.measuring) {
