@@ -103,5 +103,32 @@ TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
         << "GDI objects left behind: " << creatableBefore - creatableAfter;
 }
 
+// Drawn into its measured rectangle, every document takes each line decision
+// of its Measure, in order, and ends on its last stored line.
+TEST_F(Robustness, DrawIntoTheMeasuredRectangleTakesEveryMeasuredDecision) {
+    renderer.SetStyleRule("body", "font-size: 15px; font-family: DejaVu Sans");
+    constexpr int kDocuments = 700;
+    int drawn = 0;
+    for (int seed = 1; seed <= kDocuments; ++seed) {
+        MarkupGenerator generator(200000 + seed);
+        std::string markup = generator.TagSoup(1 + generator.Pick(60));
+        if (seed % 2 == 0) markup += generator.RandomTable() + generator.TagSoup(5);
+        static const int kMaxWidths[] = {0, 0, 60, 200, 1000};
+        renderer.SetMaxWidth(kMaxWidths[generator.Pick(5)]);
+        renderer.SetMultiLine(generator.Pick(4) != 0);
+        SIZE size{-1, -1};
+        renderer.Measure(canvas.Dc(), markup.c_str(), size);
+        if (size.cx == 0) continue;
+        const int x = generator.Pick(40) - 10, y = generator.Pick(40) - 10;
+        renderer.Draw(canvas.Dc(), RECT{x, y, x + size.cx, y + size.cy});
+        const std::string name =
+            "seed " + std::to_string(200000 + seed) + ": " + testing_support::Printable(markup);
+        ASSERT_TRUE(renderer.LastDrawFollowedDecisions()) << name;
+        ASSERT_TRUE(renderer.LastDrawUsedEveryDecision()) << name;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, kDocuments / 2) << "most documents lay out to something";
+}
+
 }  // namespace
 }  // namespace layout_testing
