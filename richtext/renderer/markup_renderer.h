@@ -10,6 +10,7 @@
 #include "richtext/effects/bitmap_effects.h"
 #include "richtext/markup/entity_table.h"
 #include "richtext/markup/tag_dictionary.h"
+#include "richtext/renderer/font_cache.h"
 #include "richtext/renderer/layout_records.h"
 #include "richtext/styles/color_table.h"
 #include "richtext/styles/style_sheet.h"
@@ -140,6 +141,8 @@ public:
     const std::vector<AnimationRecord>& AnimationRecords() const { return animationRecords_; }
     // One record per table of the stored text, in the order of their opening tags.
     const std::vector<TableLayout>& TableRecords() const { return tableRecords_; }
+    // The fonts kept between passes (at most FontCache::kKeptFonts).
+    std::size_t KeptFontCount() const { return fonts_.Size(); }
     int HoverLinkIndex() const { return hoverLinkIndex_; }
     HCURSOR HandCursor() const { return handCursor_; }
 
@@ -154,13 +157,18 @@ private:
         RECT layoutRect{};
         TextStyle style;
         std::vector<TextStyle> styleStack;
-        win::UniqueGdiObject font;
+        HGDIOBJ selectedFont = nullptr;  // the kept font this pass selected last
         LOGFONTA logFont{};
         TEXTMETRICA textMetric{};
         HGDIOBJ entryFont = nullptr;
         int entryBackMode = 0;
         COLORREF entryTextColor = 0;
         COLORREF entryBackColor = 0;
+        // What the pass has set in the device context since it began.
+        bool stateSet = false;
+        int setBackMode = 0;
+        COLORREF setTextColor = 0;
+        COLORREF setBackColor = 0;
         int lineCount = 0;
         LineRecord line;  // the current line's record
         // Drawing pass: whether the current line is one the measuring pass
@@ -294,6 +302,7 @@ private:
     HCURSOR handCursor_ = nullptr;
     int ownsHandCursor_ = 0;  // a private copy, not the system's shared cursor
     BitmapEffects effects_;
+    FontCache fonts_;
 
     PassState pass_;
 };
