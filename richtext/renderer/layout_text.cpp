@@ -152,7 +152,7 @@ void MarkupRenderer::CheckDecisionsUsed() {
                        static_cast<std::size_t>(pass_.lineCount) == lineRecords_.size();
 #ifdef _GLIBCXX_ASSERTIONS
     if (!lastDrawUsedAll_) {
-        // The checked build stops where the two passes part: every later line
+        // The checked build stops where the two passes stop agreeing: every later line
         // would take the record of another.
         std::fprintf(stderr, "richtext: a drawing pass left the measured line decisions\n");
         std::abort();
