@@ -106,6 +106,30 @@ int main() {
         previous = pair;
     }
     DeleteObject(font);
+
+    // A grid far past its bound: one row of a thousand columns, then a
+    // hundred thousand rows, left open or closed. Each pass must end within a
+    // second.
+    for (const char* row : {"<tr>", "<tr></tr>"}) {
+        std::string table = "<table border=1><tr><td colspan=1000>wide</td></tr>";
+        for (int i = 0; i < 100000; ++i) table += row;
+        table += "</table>";
+        richtext::MarkupRenderer renderer;
+        renderer.SetMaxWidth(kWidth);
+        SIZE measured{};
+        const double measureMs =
+            bench::TimeMilliseconds([&] { renderer.Measure(dc, table.c_str(), measured); });
+        const double drawMs = bench::TimeMilliseconds([&] {
+            renderer.Draw(dc, RECT{0, 0, measured.cx, measured.cy});
+        });
+        char times[160];
+        std::snprintf(times, sizeof times,
+                      "1,000 columns, then 100,000 rows %s: Measure %.1f ms, Draw %.1f ms (each at "
+                      "most 1000 ms)",
+                      row, measureMs, drawMs);
+        report.Note(times);
+    }
+
     char line[80];
     std::snprintf(line, sizeof line, "checksum of the renderer's drawings: %08X",
                   static_cast<unsigned>(checksum));

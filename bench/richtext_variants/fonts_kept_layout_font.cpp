@@ -27,6 +27,8 @@ LOGFONTA FontOf(const TextStyle& style) {
 void MarkupRenderer::BeginDeviceContext() {
     HDC dc = pass_.dc;
     pass_.entryFont = nullptr;
+    pass_.selectedFont = nullptr;
+    pass_.stateSet = false;
     pass_.entryBackMode = GetBkMode(dc);
     pass_.entryTextColor = GetTextColor(dc);
     pass_.entryBackColor = GetBkColor(dc);
@@ -100,8 +102,9 @@ void MarkupRenderer::RestoreDeviceContext() {
     if (pass_.entryTextColor != CLR_INVALID) SetTextColor(dc, pass_.entryTextColor);
     if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
     pass_.entryFont = nullptr;
+    pass_.selectedFont = nullptr;
+    pass_.stateSet = false;
     pass_.styleStack.clear();
-    pass_.font.Reset();
 }
 
 SIZE MarkupRenderer::TextExtent(std::string_view text) const {

@@ -38,13 +38,34 @@ int MarkupRenderer::ImageEffectFlags(const ImageAttributes& record) const {
     return flags;
 }
 
+// Every picture tag takes one wrap decision, whether or not its picture can
+// be had: a source that appears or goes between the passes leaves the lines
+// after it where the measuring pass put them.
+void MarkupRenderer::BeginPicture(FlowState& flow) {
+    if (pass_.measuring) {
+        decisions_.pictureWraps.push_back(0);
+        return;
+    }
+    if (!pass_.followDecisions) return;
+    if (pass_.pictureCursor >= decisions_.pictureWraps.size()) {
+        pass_.decisionsMissed = true;
+        return;
+    }
+    if (decisions_.pictureWraps[pass_.pictureCursor++] != 0) {
+        pass_.line.wrapped = 1;
+        NewLine(flow, 1);
+    }
+}
+
 int MarkupRenderer::PlacePictureBox(const ImageBox& box, FlowState& flow) {
     const RECT& rect = pass_.layoutRect;
     const int fullWidth = rect.right - rect.left;
     const long long spaceLeft = 1LL * rect.right - flow.pen.x;
     // Once per picture, also on an empty line: a picture wider than the
     // rectangle leaves an empty line before it and then overhangs.
-    if (settings_.maxWidth != 0 && fullWidth > 0 && box.boxWidth > spaceLeft) {
+    const bool following = !pass_.measuring && pass_.followDecisions;
+    if (!following && settings_.maxWidth != 0 && fullWidth > 0 && box.boxWidth > spaceLeft) {
+        if (pass_.measuring) decisions_.pictureWraps.back() = 1;
         pass_.line.wrapped = 1;
         NewLine(flow, 1);
     }
@@ -59,6 +80,7 @@ void MarkupRenderer::DrawnPictureArea(const ImageBox& box, int y, const FlowStat
 }
 
 void MarkupRenderer::PlaceBitmap(const std::string& attributes, FlowState& flow) {
+    BeginPicture(flow);
     const ImageAttributes record = ReadImageAttributes(attributes);
     if (!HasSource(record)) return;
     const TagBitmap bitmap = ObtainBitmap(record, settings_.resourceModule);
@@ -80,6 +102,7 @@ void MarkupRenderer::PlaceBitmap(const std::string& attributes, FlowState& flow)
 }
 
 void MarkupRenderer::PlaceIcon(const std::string& attributes, FlowState& flow) {
+    BeginPicture(flow);
     const ImageAttributes record = ReadImageAttributes(attributes);
     if (!HasSource(record)) return;
     const SIZE request =
@@ -107,6 +130,7 @@ void MarkupRenderer::DrawIconPicture(HICON icon, const ImageBox& box, const Imag
 }
 
 void MarkupRenderer::PlaceImageListImage(const std::string& attributes, FlowState& flow) {
+    BeginPicture(flow);
     ImageAttributes record = ReadImageAttributes(attributes);
     if (!HasSource(record)) {
         PlaceImageListIcon(record, flow);

@@ -27,6 +27,8 @@ LOGFONTA FontOf(const TextStyle& style) {
 void MarkupRenderer::BeginDeviceContext() {
     HDC dc = pass_.dc;
     pass_.entryFont = nullptr;
+    pass_.selectedFont = nullptr;
+    pass_.stateSet = false;
     pass_.entryBackMode = GetBkMode(dc);
     pass_.entryTextColor = GetTextColor(dc);
     pass_.entryBackColor = GetBkColor(dc);
@@ -39,18 +41,36 @@ void MarkupRenderer::BeginDeviceContext() {
 
 void MarkupRenderer::SelectStyleFont() {
     HDC dc = pass_.dc;
-    if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
-    pass_.font.Reset();
     pass_.logFont = FontOf(pass_.style);
-    pass_.font.Reset(CreateFontIndirectA(&pass_.logFont));
-    if (pass_.font) {
-        HGDIOBJ previous = SelectObject(dc, pass_.font.Get());
+    FontCache::Font& kept = fonts_.Get(pass_.logFont, pass_.selectedFont);
+    // A font the system could not build leaves the caller's in place, as it
+    // always did; its metrics are then that font's.
+    HGDIOBJ wanted = kept.handle ? kept.handle.Get() : pass_.entryFont;
+    if (wanted != nullptr && wanted != pass_.selectedFont) {
+        HGDIOBJ previous = SelectObject(dc, wanted);
         if (pass_.entryFont == nullptr) pass_.entryFont = previous;
+        pass_.selectedFont = wanted;
     }
-    if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
-    SetBkMode(dc, pass_.style.backMode);
-    SetTextColor(dc, pass_.style.textColor);
-    SetBkColor(dc, pass_.style.backColor);
+    if (!kept.handle) {
+        if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
+    } else {
+        if (!kept.measured) {
+            if (!GetTextMetricsA(dc, &kept.metrics)) kept.metrics = TEXTMETRICA{};
+            kept.measured = true;
+        }
+        pass_.textMetric = kept.metrics;
+    }
+    // Each call costs a trip to the system: only what differs is set.
+    const TextStyle& style = pass_.style;
+    if (!pass_.stateSet || pass_.setBackMode != style.backMode) SetBkMode(dc, style.backMode);
+    if (!pass_.stateSet || pass_.setTextColor != style.textColor) {
+        SetTextColor(dc, style.textColor);
+    }
+    if (!pass_.stateSet || pass_.setBackColor != style.backColor) SetBkColor(dc, style.backColor);
+    pass_.stateSet = true;
+    pass_.setBackMode = style.backMode;
+    pass_.setTextColor = style.textColor;
+    pass_.setBackColor = style.backColor;
 }
 
 void MarkupRenderer::RestoreDeviceContext() {
@@ -60,8 +80,9 @@ void MarkupRenderer::RestoreDeviceContext() {
     if (pass_.entryTextColor != CLR_INVALID) SetTextColor(dc, pass_.entryTextColor);
     if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
     pass_.entryFont = nullptr;
+    pass_.selectedFont = nullptr;
+    pass_.stateSet = false;
     pass_.styleStack.clear();
-    pass_.font.Reset();
 }
 
 SIZE MarkupRenderer::TextExtent(std::string_view text) const {

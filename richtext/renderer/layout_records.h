@@ -22,6 +22,24 @@ struct LineRecord {
     int wrapped = 0;       // 1: ended because the next item did not fit
 };
 
+// How the measuring pass cut one piece off a text run: the piece is the run's
+// first pieceLength bytes, and the run loses its first consumed bytes (the
+// piece and the blanks after its break). A run with bytes left ends its line.
+struct PieceRecord {
+    std::size_t pieceLength = 0;
+    std::size_t consumed = 0;
+};
+
+// Every decision of the measuring pass that ends or breaks a line, in the
+// order it was taken, so that a drawing pass takes each of them again instead
+// of deciding afresh on what it draws (which leaves out trailing blanks, and
+// in a cell wider than its content, wraps at another width).
+struct LineDecisions {
+    std::vector<PieceRecord> pieces;  // one per piece of every text run
+    std::vector<char> stretchEnds;    // one per stretch: 1 when its last line was ended
+    std::vector<char> pictureWraps;   // one per picture: 1 when the line wrapped before it
+};
+
 // The box of one drawn piece of link content.
 struct HotArea {
     RECT rect{};

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -65,6 +67,15 @@ SIZE Stacked(SIZE total, SIZE stretch) {
     return SIZE{std::max(total.cx, stretch.cx), ClampedPixels(1LL * total.cy + stretch.cy)};
 }
 
+// A table's right border lies on its right edge, one pixel past its width; the
+// measured size holds that pixel. A table stretched or aligned in the drawing
+// pass takes the rectangle without it, so that a flexible table drawn into
+// its measured size keeps its right border inside.
+RECT TableRoom(const RECT& rect, int measuring) {
+    if (measuring || rect.right <= rect.left) return rect;
+    return RECT{rect.left, rect.top, rect.right - 1, rect.bottom};
+}
+
 }  // namespace
 
 SIZE MarkupRenderer::RenderText(RECT rect) {
@@ -72,7 +83,13 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         hotAreas_.clear();
         lineRecords_.clear();
         animationRecords_.clear();
+        decisions_ = LineDecisions{};
+        pass_.followDecisions = false;
     }
+    pass_.decisionsMissed = false;
+    pass_.pieceCursor = 0;
+    pass_.stretchCursor = 0;
+    pass_.pictureCursor = 0;
     pass_.lineCount = 0;
     pass_.lineStored = true;
     pass_.animationCursor = -1;
@@ -94,8 +111,8 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         }
         if (!foundTable) break;
         const std::size_t tableEnd = FindTableEnd(text, tableStart);
-        SIZE table =
-            LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart), rect);
+        SIZE table = LayoutTable(std::string_view(text).substr(tableStart, tableEnd - tableStart),
+                                 TableRoom(rect, pass_.measuring));
         total = Stacked(total, table);
         if (!pass_.measuring) rect.top = ClampedPixels(1LL * rect.top + table.cy);
         pos = tableEnd;
@@ -103,8 +120,44 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
 
     // The line a measuring pass starts after its last one holds nothing.
     if (pass_.measuring) lineRecords_.resize(pass_.lineCount);
+    CheckDecisionsUsed();
     RestoreDeviceContext();
     return total;
+}
+
+bool MarkupRenderer::Decide(std::vector<char>& decisions, std::size_t& cursor, bool decided) {
+    if (pass_.measuring) {
+        decisions.push_back(decided ? 1 : 0);
+        return decided;
+    }
+    if (!pass_.followDecisions) return decided;
+    if (cursor < decisions.size()) return decisions[cursor++] != 0;
+    pass_.decisionsMissed = true;
+    return decided;
+}
+
+const PieceRecord* MarkupRenderer::RecordedPiece() {
+    if (pass_.measuring || !pass_.followDecisions) return nullptr;
+    if (pass_.pieceCursor < decisions_.pieces.size())
+        return &decisions_.pieces[pass_.pieceCursor++];
+    pass_.decisionsMissed = true;
+    return nullptr;
+}
+
+void MarkupRenderer::CheckDecisionsUsed() {
+    if (pass_.measuring || !pass_.followDecisions) return;
+    lastDrawUsedAll_ = !pass_.decisionsMissed && pass_.pieceCursor == decisions_.pieces.size() &&
+                       pass_.stretchCursor == decisions_.stretchEnds.size() &&
+                       pass_.pictureCursor == decisions_.pictureWraps.size() &&
+                       static_cast<std::size_t>(pass_.lineCount) == lineRecords_.size();
+#ifdef _GLIBCXX_ASSERTIONS
+    if (!lastDrawUsedAll_) {
+        // The checked build stops where the two passes stop agreeing: every later line
+        // would take the record of another.
+        std::fprintf(stderr, "richtext: a drawing pass left the measured line decisions\n");
+        std::abort();
+    }
+#endif
 }
 
 SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
@@ -132,7 +185,10 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
         if (pos <= before) break;
     }
     InterpretTag("/body", std::string(), flow);
-    if (flow.pen.x != flow.lineStartX) {
+    // The drawing pass moves the pen by what it draws, without a line's
+    // trailing blanks: whether the last line holds anything is the measuring
+    // pass's to say.
+    if (Decide(decisions_.stretchEnds, pass_.stretchCursor, flow.pen.x != flow.lineStartX)) {
         pass_.line.wrapped = 0;
         NewLine(flow, 1);
     }
@@ -156,23 +212,35 @@ void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
         SetTextJustification(pass_.dc, 0, 0);
         const RECT& rect = pass_.layoutRect;
         int spaceLeft = ClampedPixels(1LL * rect.right - flow.pen.x);
-        const int fullWidth = rect.right - rect.left;
-        // A box of no width (a table cell measured without one) wraps nothing,
-        // and neither does one narrower than nothing (a cell inset by more
-        // than its size): its lines, a character each, could never be shown.
-        const bool wrapping = settings_.maxWidth != 0 && fullWidth > 0;
-        const SIZE extent = wrapping ? ExtentUpTo(run, spaceLeft) : TextExtent(run);
-        const int y = PlaceText(flow.pen.y, extent.cy);
-
         std::string piece;
         int pieceWidth;
-        if (wrapping && extent.cx > spaceLeft) {
-            pieceWidth = spaceLeft;
-            piece = FitWords(run, pieceWidth, flow);
+        int y;
+        if (const PieceRecord* recorded = RecordedPiece()) {
+            piece = run.substr(0, std::min(recorded->pieceLength, run.size()));
+            run.erase(0, std::min(recorded->consumed, run.size()));
+            pieceWidth = TextExtent(piece).cx;
+            y = PlaceText(flow.pen.y, 0);
         } else {
-            piece.swap(run);
-            run.clear();
-            pieceWidth = extent.cx;
+            const std::size_t runLength = run.size();
+            const int fullWidth = rect.right - rect.left;
+            // A box of no width (a table cell measured without one) wraps
+            // nothing, and neither does one narrower than nothing (a cell inset
+            // by more than its size): its lines, a character each, could never
+            // be shown.
+            const bool wrapping = settings_.maxWidth != 0 && fullWidth > 0;
+            const SIZE extent = wrapping ? ExtentUpTo(run, spaceLeft) : TextExtent(run);
+            y = PlaceText(flow.pen.y, extent.cy);
+            if (wrapping && extent.cx > spaceLeft) {
+                pieceWidth = spaceLeft;
+                piece = FitWords(run, pieceWidth, flow);
+            } else {
+                piece.swap(run);
+                run.clear();
+                pieceWidth = extent.cx;
+            }
+            if (pass_.measuring) {
+                decisions_.pieces.push_back(PieceRecord{piece.size(), runLength - run.size()});
+            }
         }
 
         if (pass_.measuring) {

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cstring>
 #include <vector>
 
 #include "win/registry.h"
@@ -31,9 +32,15 @@ std::string ReadClassesText(const std::string& path) {
     // shell, which would not expand it.
     DWORD needed = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
     if (needed == 0) return text;
-    std::vector<char> expanded(needed + 1, '\0');
-    if (ExpandEnvironmentStringsA(text.c_str(), expanded.data(), needed + 1) == 0) return text;
-    return std::string(expanded.data());
+    const DWORD room = needed + 1;
+    std::vector<char> expanded(room, '\0');
+    // The environment may have grown between the two calls: an expansion that
+    // asks for more than the buffer was cut short, and is refused rather than
+    // read up to a terminator it may not have.
+    const DWORD written = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), room);
+    if (written == 0) return text;
+    if (written > room) return std::string();
+    return std::string(expanded.data(), strnlen(expanded.data(), written));
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ void MarkupRenderer::Measure(HDC dc, const char* markup, SIZE& size) {
     SIZE laidOut = RenderText(RECT{0, 0, settings_.maxWidth, 0});
     if (laidOut.cx == 0 && laidOut.cy == 0) storedText_.clear();
     if (settings_.maxWidth != 0 && laidOut.cx > settings_.maxWidth) laidOut.cx = settings_.maxWidth;
+    laidOutWidth_ = laidOut.cx;
     size = SIZE{laidOut.cx + 1, laidOut.cy + 1};
 }
 
@@ -97,7 +98,16 @@ void MarkupRenderer::Draw(HDC dc, const RECT& rect) {
     // again without measuring (on every hover change, twice while disabled)
     // keeps the areas of its latest drawing only.
     hotAreas_.clear();
+    // Into the measured width or a wider one every line breaks where the
+    // measuring pass broke it. A narrower rectangle, when the text wraps,
+    // lays its lines out again at its own width, and draws only those that
+    // the measuring pass stored.
+    const bool narrower = settings_.maxWidth != 0 && 1LL * rect.right - rect.left < laidOutWidth_;
+    pass_.followDecisions = !narrower;
+    lastDrawUsedAll_ = false;
     RenderText(rect);
+    lastDrawFollowed_ = pass_.followDecisions;
+    pass_.followDecisions = false;
 }
 
 TagId MarkupRenderer::LookupTag(std::string name, bool& closing) {

@@ -10,6 +10,7 @@
 #include "richtext/effects/bitmap_effects.h"
 #include "richtext/markup/entity_table.h"
 #include "richtext/markup/tag_dictionary.h"
+#include "richtext/renderer/font_cache.h"
 #include "richtext/renderer/layout_records.h"
 #include "richtext/styles/color_table.h"
 #include "richtext/styles/style_sheet.h"
@@ -69,8 +70,9 @@ struct FlowState {
 // Draws a short markup text (a subset of HTML with style rules) with GDI.
 // Measure stores the text and lays it out without drawing; Draw lays the stored
 // text out again in a rectangle and draws it. What the drawing pass needs of
-// the layout (line heights, widths, alignment, justification) is kept between
-// the two calls, so a Draw belongs to the Measure before it.
+// the layout (line heights, widths, alignment, justification, and where each
+// line breaks) is kept between the two calls, so a Draw belongs to the Measure
+// before it.
 class MarkupRenderer {
 public:
     MarkupRenderer();
@@ -130,10 +132,17 @@ public:
     // out to nothing.
     const std::string& StoredText() const { return storedText_; }
     const std::vector<LineRecord>& LineRecords() const { return lineRecords_; }
+    const LineDecisions& Decisions() const { return decisions_; }
+    // Whether the last Draw took the line decisions of the Measure before it.
+    bool LastDrawFollowedDecisions() const { return lastDrawFollowed_; }
+    // Whether that Draw took every one of them and ended on the last stored line.
+    bool LastDrawUsedEveryDecision() const { return lastDrawUsedAll_; }
     const std::vector<HotArea>& HotAreas() const { return hotAreas_; }
     const std::vector<AnimationRecord>& AnimationRecords() const { return animationRecords_; }
     // One record per table of the stored text, in the order of their opening tags.
     const std::vector<TableLayout>& TableRecords() const { return tableRecords_; }
+    // The fonts kept between passes (at most FontCache::kKeptFonts).
+    std::size_t KeptFontCount() const { return fonts_.Size(); }
     int HoverLinkIndex() const { return hoverLinkIndex_; }
     HCURSOR HandCursor() const { return handCursor_; }
 
@@ -148,13 +157,18 @@ private:
         RECT layoutRect{};
         TextStyle style;
         std::vector<TextStyle> styleStack;
-        win::UniqueGdiObject font;
+        HGDIOBJ selectedFont = nullptr;  // the kept font this pass selected last
         LOGFONTA logFont{};
         TEXTMETRICA textMetric{};
         HGDIOBJ entryFont = nullptr;
         int entryBackMode = 0;
         COLORREF entryTextColor = 0;
         COLORREF entryBackColor = 0;
+        // What the pass has set in the device context since it began.
+        bool stateSet = false;
+        int setBackMode = 0;
+        COLORREF setTextColor = 0;
+        COLORREF setBackColor = 0;
         int lineCount = 0;
         LineRecord line;  // the current line's record
         // Drawing pass: whether the current line is one the measuring pass
@@ -164,6 +178,13 @@ private:
         int animationCursor = -1;
         int tableCounter = -1;
         COLORREF shadowColor = 0;  // of the images drawn in this pass
+        // Drawing pass: whether it takes the measuring pass's line decisions
+        // (see Draw), and how many of each it has taken.
+        bool followDecisions = false;
+        bool decisionsMissed = false;
+        std::size_t pieceCursor = 0;
+        std::size_t stretchCursor = 0;
+        std::size_t pictureCursor = 0;
     };
 
     // What a tag does once its scope has opened (scoped tags) or where it stands
@@ -193,6 +214,13 @@ private:
     void AdvanceTab(FlowState& flow, int count);
     int PlaceText(int y, int textHeight);
     int PlaceBox(int y, int boxHeight);
+    // The measuring pass records a decision; a drawing pass that follows the
+    // decisions answers the recorded one (false from the second when none is
+    // left), any other pass the one it is given.
+    bool Decide(std::vector<char>& decisions, std::size_t& cursor, bool decided);
+    const PieceRecord* RecordedPiece();
+    // A drawing pass that follows the decisions must have taken every one.
+    void CheckDecisionsUsed();
     // Whether this pass puts pixels on the current line.
     bool Drawing() const { return !pass_.measuring && pass_.lineStored; }
 
@@ -246,6 +274,7 @@ private:
     ImageAttributes ReadImageAttributes(const std::string& attributes) const;
     ShadowSettings ImageShadow() const;
     int ImageEffectFlags(const ImageAttributes& record) const;
+    void BeginPicture(FlowState& flow);
     // Wraps before a picture that does not fit and answers the y of its box.
     int PlacePictureBox(const ImageBox& box, FlowState& flow);
     void DrawnPictureArea(const ImageBox& box, int y, const FlowState& flow);
@@ -262,6 +291,10 @@ private:
     // Kept across passes.
     std::string storedText_;
     std::vector<LineRecord> lineRecords_;
+    LineDecisions decisions_;
+    int laidOutWidth_ = 0;  // of the last Measure, without its added pixel
+    bool lastDrawFollowed_ = false;
+    bool lastDrawUsedAll_ = false;
     std::vector<AnimationRecord> animationRecords_;
     std::vector<HotArea> hotAreas_;
     std::vector<TableLayout> tableRecords_;  // written by the measuring pass, kept for drawing
@@ -269,6 +302,7 @@ private:
     HCURSOR handCursor_ = nullptr;
     int ownsHandCursor_ = 0;  // a private copy, not the system's shared cursor
     BitmapEffects effects_;
+    FontCache fonts_;
 
     PassState pass_;
 };

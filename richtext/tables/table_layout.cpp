@@ -11,7 +11,7 @@ namespace richtext {
 
 namespace {
 
-constexpr int kDoubleBorder = 6;
+constexpr int kDoubleBorderStyle = 6;
 constexpr std::size_t kRowCloseLength = 5;  // "</tr>"
 // A double border takes three pixels on each side: two lines and the gap.
 constexpr int kDoubleBorderInset = 3;
@@ -55,6 +55,13 @@ BorderColours ShownBorder(const TableHost& host, const TextStyle& style) {
     const ColourLook look = host.AttributeContext().colours;
     if (!look.enabled) return {look.disabledColor, look.disabledColor};
     return {style.borderLightColor, style.borderDarkColor};
+}
+
+// What the border takes of the table's width and of its height: a double
+// border is three pixels on each side whatever width the style holds.
+long long BorderAllowance(const TextStyle& style) {
+    return style.borderStyle == kDoubleBorderStyle ? 2LL * kDoubleBorderInset
+                                                   : 2LL * style.borderWidth;
 }
 
 bool HasArea(const RECT& rect) { return rect.right > rect.left && rect.bottom > rect.top; }
@@ -187,11 +194,11 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
 
     const int columns = layout.ColumnCount();
     const int rows = layout.RowCount();
-    const bool isDouble = style.borderStyle == kDoubleBorder;
+    const bool isDouble = style.borderStyle == kDoubleBorderStyle;
     RECT tableRect{};
     RECT inner{};
     if (!measuring) {
-        const long long border = isDouble ? kDoubleBorder : 2LL * style.borderWidth;
+        const long long border = BorderAllowance(style);
         long long width =
             Sum(layout.columnWidths, 0, columns) + Gaps(columns, style.cellSpacing) + border;
         const long long height =
@@ -237,7 +244,7 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
     if (measuring) {
         SizeColumns(layout);
         SizeRows(layout);
-        const long long border = (isDouble ? 6LL : 2LL) * style.borderWidth;
+        const long long border = BorderAllowance(style);
         size.cx = ClampedPixels(Sum(layout.columnWidths, 0, columns) +
                                 Gaps(columns, style.cellSpacing) + border);
         size.cy =
@@ -266,16 +273,19 @@ void LayoutTableRow(TableHost& host, std::string_view row, const RECT& inner, Ta
     const int columns = layout.ColumnCount();
     const int rows = layout.RowCount();
     int slot = 0;
+    TagCursor rowCloses(row, "/tr");
+    TagCursor cells(row, "td");
     while (rowIndex >= 0 && rowIndex < rows && pos < row.size()) {
-        const std::size_t rowClose = NextTag(row, pos, "/tr");
-        const std::size_t cellStart = NextTag(row, pos, "td");
+        const std::size_t rowClose = rowCloses.From(pos);
+        const std::size_t cellStart = cells.From(pos);
         if (cellStart >= rowClose) break;
         std::vector<TableCell>& slots = layout.rows[rowIndex];
         while (slot < columns && slots[slot].colSpan < 0) ++slot;
+        // The slots never come back: no later cell of the row finds one.
+        if (slot >= columns) break;
         std::size_t cellEnd = cellStart;
         FindCellEnd(row, cellEnd);
         pos = cellEnd;
-        if (slot >= columns) continue;
 
         const RECT cellRect =
             measuring ? RECT{} : CellRectangle(layout, inner, spacing, slot, rowIndex);
@@ -346,9 +356,11 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
 
     long long contentHeight = 0;
     int contentWidth = slot.contentWidth;
+    TagCursor cellCloses(cell, "/td");
+    TagCursor tables(cell, "table");
     while (pos < cell.size()) {
-        const std::size_t cellClose = NextTag(cell, pos, "/td");
-        const std::size_t nested = NextTag(cell, pos, "table");
+        const std::size_t cellClose = cellCloses.From(pos);
+        const std::size_t nested = tables.From(pos);
         const std::size_t stop = std::min(cellClose, nested);
         SIZE block{0, 0};
         if (pos < stop) {

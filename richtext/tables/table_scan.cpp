@@ -36,6 +36,15 @@ std::size_t NextTag(std::string_view text, std::size_t pos, std::string_view nam
     return pos;
 }
 
+std::size_t TagCursor::From(std::size_t pos) {
+    if (!searched_ || pos < searchedFrom_ || found_ < pos) {
+        found_ = NextTag(text_, pos, name_);
+        searchedFrom_ = pos;
+        searched_ = true;
+    }
+    return found_;
+}
+
 void FindTableEnd(std::string_view text, std::size_t& pos) {
     const std::size_t end = text.size();
     std::size_t opening = AtMostEnd(text, pos + kTableTagLength);
@@ -61,10 +70,15 @@ void FindRowEnd(std::string_view text, std::size_t& pos) {
     const std::size_t start = AtMostEnd(text, pos);
     std::size_t at = start + kRowTagLength;
     int depth = 1;
+    // Rows nested to the end of a long text would otherwise search the rest
+    // of it for every tag they meet.
+    TagCursor openings(text, "tr");
+    TagCursor closings(text, "/tr");
+    TagCursor tables(text, "table");
     do {
-        const std::size_t opening = NextTag(text, at, "tr");
-        const std::size_t closing = NextTag(text, at, "/tr");
-        const std::size_t table = NextTag(text, at, "table");
+        const std::size_t opening = openings.From(at);
+        const std::size_t closing = closings.From(at);
+        const std::size_t table = tables.From(at);
         if (table < opening && table < closing) {
             at = PastNestedTable(text, table);
         } else if (opening < closing) {
@@ -85,7 +99,9 @@ void FindCellEnd(std::string_view text, std::size_t& pos) {
     std::size_t at = pos + kCellTagLength;
     for (;;) {
         const std::size_t closing = NextTag(text, at, "/td");
-        const std::size_t table = NextTag(text, at, "table");
+        // A nested table counts only before the closing tag: searching past it
+        // for every cell would read the rest of the text again each time.
+        const std::size_t table = NextTag(text.substr(0, closing), at, "table");
         if (table < closing) {
             at = PastNestedTable(text, table);
             continue;
@@ -98,14 +114,15 @@ void FindCellEnd(std::string_view text, std::size_t& pos) {
 
 TableGrid CountTableGrid(std::string_view table, const StyleContext& context) {
     TableGrid grid;
+    TagCursor rowCloses(table, "/tr");
+    TagCursor cells(table, "td");
     std::size_t pos = 0;
     while (FindTag(table, pos, "tr")) {
-        ++grid.rows;
         long long sum = 0;
         std::size_t rowClose = pos;
         for (;;) {
-            rowClose = NextTag(table, pos, "/tr");
-            const std::size_t cell = NextTag(table, pos, "td");
+            rowClose = rowCloses.From(pos);
+            const std::size_t cell = cells.From(pos);
             if (cell >= rowClose) break;
             std::size_t at = cell;
             TextRun run = NextTextRun(table, at);
@@ -117,8 +134,11 @@ TableGrid CountTableGrid(std::string_view table, const StyleContext& context) {
             FindCellEnd(table, pos);
         }
         pos = rowClose;
-        grid.columns = static_cast<int>(
-            std::min<long long>(std::max<long long>(grid.columns, sum), kMaxTableColumns));
+        const long long columns =
+            std::min<long long>(std::max<long long>(grid.columns, sum), kMaxTableColumns);
+        if ((grid.rows + 1LL) * std::max(columns, 1LL) > kMaxTableCells) break;
+        ++grid.rows;
+        grid.columns = static_cast<int>(columns);
     }
     return grid;
 }

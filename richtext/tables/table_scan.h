@@ -14,6 +14,23 @@ namespace richtext {
 // Index of the next tag of that name at or after pos; the end of text when none.
 std::size_t NextTag(std::string_view text, std::size_t pos, std::string_view name);
 
+// The next tag of one name at or after positions that a walk through a text
+// moves forward: the text is searched again only when the walk has passed the
+// tag found last, so a walk costs one pass over the text whatever it asks.
+class TagCursor {
+public:
+    TagCursor(std::string_view text, std::string_view name) : text_(text), name_(name) {}
+    // Index of the next such tag at or after pos; the end of the text when none.
+    std::size_t From(std::size_t pos);
+
+private:
+    std::string_view text_;
+    std::string_view name_;
+    std::size_t searchedFrom_ = 0;
+    std::size_t found_ = 0;
+    bool searched_ = false;
+};
+
 // pos at a "table" tag: moves pos to the start of its matching "/table" tag, or
 // to the end of the text when the table is never closed.
 void FindTableEnd(std::string_view text, std::size_t& pos);
@@ -34,9 +51,16 @@ struct TableGrid {
 
 // Grids are never wider than this: wider spans are cut at the last column.
 inline constexpr int kMaxTableColumns = 1000;
+// Nor larger than this many slots (rows times columns, a row counting at least
+// one): a table ends before the row that would make its grid larger, and
+// nothing of that row or the rows after it is shown. Ten thousand slots are
+// far more than a label shows, and keep a table's records within a few
+// hundred kilobytes however many rows its text names.
+inline constexpr int kMaxTableCells = 10000;
 
-// Rows are the "tr" tags of the table; the columns are the largest sum of the
-// colSpans of one row's cells. Row spans do not widen the grid.
+// Rows are the "tr" tags of the table, up to the bound above; the columns are
+// the largest sum of the colSpans of one row's cells. Row spans do not widen
+// the grid.
 TableGrid CountTableGrid(std::string_view table, const StyleContext& context);
 
 }  // namespace richtext

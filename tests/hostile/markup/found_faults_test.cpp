@@ -9,6 +9,7 @@
 #include <string>
 
 #include "richtext/effects/bitmap_effects.h"
+#include "richtext/tables/table_scan.h"
 #include "tests/support/layout_fixture.h"
 
 namespace hostile_markup {
@@ -84,6 +85,33 @@ TEST_F(FoundFaults, ALongRunOfWordsBreaksAfterTheLastWordThatFits) {
         ASSERT_EQ(Lines()[i].lineWidth, body.Width(line)) << "line " << i;
         ASSERT_EQ(Lines()[i].wrapped, 1);
     }
+}
+
+TEST_F(FoundFaults, AThousandColumnsOverAHundredThousandRowsStayWithinTheGridBound) {
+    // Every row took a thousand slots, beyond two gigabytes before the program
+    // ended; and every row searched the rest of the text for its tags. The
+    // grid now ends at its bound, and the first row is still drawn.
+    const std::string head =
+        "<table border=1 bordercolor=#0000ff><tr><td colspan=1000 "
+        "bgcolor=#ff0000 width=60 height=20></td></tr>";
+    for (const char* row : {"<tr>", "<tr></tr>", "<tr><td>x</td></tr>"}) {
+        std::string markup = head;
+        for (int i = 0; i < 100000; ++i) markup += row;
+        markup += "</table>After";
+        const SIZE size = Measure(markup);
+        ASSERT_EQ(renderer.TableRecords().size(), 1u) << row;
+        const richtext::TableLayout& record = renderer.TableRecords()[0];
+        EXPECT_EQ(record.ColumnCount(), richtext::kMaxTableColumns) << row;
+        EXPECT_GE(record.RowCount(), 2) << row;
+        EXPECT_LE(1LL * record.RowCount() * record.ColumnCount(), richtext::kMaxTableCells) << row;
+        canvas.Fill(testing_support::kWhite);
+        renderer.Draw(canvas.Dc(), RECT{0, 0, size.cx, size.cy});
+        EXPECT_EQ(canvas.At(1, 1), RGB(0, 0, 255)) << row << ": the first cell's border";
+        EXPECT_GT(canvas.Count(RGB(255, 0, 0)), 60 * 20) << row << ": the first cell's fill";
+    }
+    // The renderer goes on with the next text.
+    EXPECT_EQ(Measure("Hello").cy,
+              FontProbe(canvas.Dc(), kFace, kBodySize).LineHeight("Hello") + 1);
 }
 
 // A constant draw: the noise is the same whichever pixels are worked out.

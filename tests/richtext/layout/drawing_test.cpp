@@ -316,6 +316,48 @@ TEST_F(Drawing, DeviceContextIsLeftAsItWasFound) {
     DeleteObject(font);
 }
 
+// The drawing pass moves its pen by what it draws, without trailing blanks,
+// and a cell's box is its column's width, not the width it was measured in:
+// the lines break and end where the measuring pass decided, so the line after
+// the table still takes its own record and is drawn right-aligned inside.
+TEST_F(Drawing, LinesEndWhereTheMeasuringPassEndedThem) {
+    struct Case {
+        const char* markup;
+        int maxWidth;
+    };
+    const Case cases[] = {
+        {"<table><tr><td>Wide cell text<br>&nbsp;</td></tr></table><right>End</right>", 0},
+        {"A wide line of text<br> <table border=1><tr><td>cell</td></tr></table>"
+         "<right>End</right>",
+         0},
+        {"A wide line of text\n  <table border=1><tr><td>cell</td></tr></table>"
+         "<right>End</right>",
+         0},
+        {"<table cellpadding=0><tr><td width=60>aaa bbb ccc</td></tr><tr><td width=300>x</td>"
+         "</tr></table><right>End</right>",
+         400},
+        {"<table border=1><tr><td>Wide cell</td></tr></table> <table border=1><tr><td>b</td>"
+         "</tr></table><right>End</right>",
+         0},
+    };
+    for (const Case& c : cases) {
+        renderer.SetMaxWidth(c.maxWidth);
+        canvas.Fill(kWhite);
+        const RECT rect = MeasureAndDraw(c.markup, 41, 27);
+        EXPECT_TRUE(renderer.LastDrawFollowedDecisions()) << c.markup;
+        const RECT ink = canvas.BoundsOfAllBut(kWhite);
+        EXPECT_TRUE(Inside(ink, rect))
+            << c.markup << ": ink " << Describe(ink) << " rect " << Describe(rect);
+        const richtext::LineRecord& last = Lines().back();
+        EXPECT_EQ(last.lineAlign, 2) << c.markup;
+        int first = 0, end = 0;
+        canvas.RowInk(rect.bottom - 1 - last.lineHeight / 2, kWhite, first, end);
+        EXPECT_LT(first, end) << c.markup << ": the last line is drawn";
+        EXPECT_GE(end, rect.right - 4) << c.markup << ": against the right edge";
+        EXPECT_LE(end, rect.right) << c.markup;
+    }
+}
+
 TEST_F(Drawing, ANarrowerRectangleDrawsNoLineBeyondTheStoredOnes) {
     std::string text;
     for (int i = 0; i < 12; ++i) text += "several words, wrapped ";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "richtext/renderer/font_cache.h"
 #include "richtext/renderer/markup_renderer.h"
 #include "tests/support/canvas.h"
 #include "tests/support/device_context_state.h"
@@ -55,10 +56,49 @@ protected:
         ++passes;
     }
 
+    void FillFontCache() {
+        for (std::size_t i = 0; i < richtext::FontCache::kKeptFonts; ++i) {
+            const std::string markup = "<font size=" + std::to_string(21 + i) + ">x</font>";
+            SIZE ignored{};
+            renderer.Measure(canvas.Dc(), markup.c_str(), ignored);
+        }
+        ASSERT_EQ(renderer.KeptFontCount(), richtext::FontCache::kKeptFonts);
+    }
+
     Canvas canvas{320, 240};
     richtext::MarkupRenderer renderer;
     int passes = 0;
 };
+
+// Fonts are kept, a bounded number of them, and go with their renderer.
+TEST_F(Robustness, KeptFontsAreBoundedAndGoWithTheirRenderer) {
+    renderer.SetStyleRule("body", "font-size: 15px; font-family: DejaVu Sans");
+    FillFontCache();
+    const int creatableBefore = testing_support::CreatableGdiObjects();
+    {
+        richtext::MarkupRenderer other;
+        std::string markup;
+        for (int size = 10; size < 40; ++size) {
+            markup += "<font size=" + std::to_string(size) + ">x</font>";
+        }
+        for (int pass = 0; pass < 20; ++pass) {
+            SIZE size{};
+            other.Measure(canvas.Dc(), markup.c_str(), size);
+            other.Draw(canvas.Dc(), RECT{0, 0, size.cx, size.cy});
+            ASSERT_LE(other.KeptFontCount(), richtext::FontCache::kKeptFonts);
+        }
+        EXPECT_EQ(other.KeptFontCount(), richtext::FontCache::kKeptFonts);
+        EXPECT_GE(testing_support::CreatableGdiObjects(),
+                  creatableBefore - static_cast<int>(richtext::FontCache::kKeptFonts) - 8)
+            << "kept fonts are bounded";
+    }
+    EXPECT_GE(testing_support::CreatableGdiObjects(), creatableBefore - 4)
+        << "the renderer's fonts go with it";
+    // The first renderer's full cache takes another font in place of its oldest.
+    SIZE size{};
+    renderer.Measure(canvas.Dc(), "<font size=60>x</font>", size);
+    EXPECT_EQ(renderer.KeptFontCount(), richtext::FontCache::kKeptFonts);
+}
 
 TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
     ASSERT_TRUE(canvas.Valid());
@@ -68,6 +108,10 @@ TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
         MarkupGenerator warmUp(0);
         Exercise(warmUp.TagSoup(40), warmUp, "warm-up");
     }
+    // The renderer keeps up to FontCache::kKeptFonts fonts for its lifetime:
+    // they are all made before the count, which then sees only what the
+    // documents leave behind.
+    FillFontCache();
     const int creatableBefore = testing_support::CreatableGdiObjects();
     ASSERT_GT(creatableBefore, 1000);
 
@@ -101,6 +145,33 @@ TEST_F(Robustness, GeneratedAndMutatedMarkupLeavesNothingBehind) {
     // as hundreds fewer objects.
     EXPECT_GE(creatableAfter, creatableBefore - 8)
         << "GDI objects left behind: " << creatableBefore - creatableAfter;
+}
+
+// Drawn into its measured rectangle, every document takes each line decision
+// of its Measure, in order, and ends on its last stored line.
+TEST_F(Robustness, DrawIntoTheMeasuredRectangleTakesEveryMeasuredDecision) {
+    renderer.SetStyleRule("body", "font-size: 15px; font-family: DejaVu Sans");
+    constexpr int kDocuments = 700;
+    int drawn = 0;
+    for (int seed = 1; seed <= kDocuments; ++seed) {
+        MarkupGenerator generator(200000 + seed);
+        std::string markup = generator.TagSoup(1 + generator.Pick(60));
+        if (seed % 2 == 0) markup += generator.RandomTable() + generator.TagSoup(5);
+        static const int kMaxWidths[] = {0, 0, 60, 200, 1000};
+        renderer.SetMaxWidth(kMaxWidths[generator.Pick(5)]);
+        renderer.SetMultiLine(generator.Pick(4) != 0);
+        SIZE size{-1, -1};
+        renderer.Measure(canvas.Dc(), markup.c_str(), size);
+        if (size.cx == 0) continue;
+        const int x = generator.Pick(40) - 10, y = generator.Pick(40) - 10;
+        renderer.Draw(canvas.Dc(), RECT{x, y, x + size.cx, y + size.cy});
+        const std::string name =
+            "seed " + std::to_string(200000 + seed) + ": " + testing_support::Printable(markup);
+        ASSERT_TRUE(renderer.LastDrawFollowedDecisions()) << name;
+        ASSERT_TRUE(renderer.LastDrawUsedEveryDecision()) << name;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, kDocuments / 2) << "most documents lay out to something";
 }
 
 }  // namespace

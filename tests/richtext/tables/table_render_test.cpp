@@ -172,7 +172,8 @@ TEST_F(TableRender, FlexibleColumnsTakeTheSpareWidth) {
     EXPECT_EQ(before,
               std::vector<int>({body.Width("a") + 2, body.Width("bb") + 2, body.Width("ccc") + 2}));
     const int width = measured.cx - 1;
-    renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + width + 10, 10 + measured.cy});
+    // Ten pixels to spare, and the one past them for the right border.
+    renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + width + 11, 10 + measured.cy});
     EXPECT_EQ(Record().columnWidths,
               std::vector<int>({before[0] + 3, before[1] + 3, before[2] + 4}));
     const int midY = 10 + (measured.cy - 1) / 2;
@@ -185,7 +186,8 @@ TEST_F(TableRender, FixedTablesAlignCentreAndRight) {
         const char* align;
         int left;
     };
-    // 48 pixels wide (40 + 2 x 3 + 2) in 101 pixels from x = 10.
+    // 48 pixels wide (40 + 2 x 3 + 2) in 101 pixels from x = 10, and the pixel
+    // past them that holds a right border.
     for (const Case& c : {Case{"center", 10 + 53 / 2}, Case{"right", 111 - 48}, Case{"left", 10},
                           Case{"RIGHT", 10}}) {
         canvas.Fill(kWhite);
@@ -193,7 +195,7 @@ TEST_F(TableRender, FixedTablesAlignCentreAndRight) {
                                    "><tr><td width=40 height=20></td></tr></table>";
         const SIZE measured = Measure(markup);
         EXPECT_EQ(measured.cx, 48 + 1) << c.align;
-        renderer.Draw(canvas.Dc(), RECT{10, 10, 111, 10 + measured.cy});
+        renderer.Draw(canvas.Dc(), RECT{10, 10, 112, 10 + measured.cy});
         const RECT ink = canvas.BoundsOf(kBlack);
         EXPECT_EQ(ink.left, c.left) << c.align;
         EXPECT_EQ(ink.right, c.left + 48 + 1) << c.align;
@@ -297,6 +299,58 @@ TEST_F(TableRender, TablesStackBetweenTheTextAroundThem) {
     int first = 0, end = 0;
     canvas.RowInk(tableTop + table + body.LineHeight("Bottom") / 2, kWhite, first, end);
     EXPECT_LT(first, end) << "Bottom is drawn below the table";
+}
+
+// Fills and borders belong to the table, not to a line of text: a table or a
+// cell that comes after the text's last line is painted like any other.
+TEST_F(TableRender, TablesAndCellsAfterTheLastLineAreFilledAndBordered) {
+    const COLORREF fill = RGB(0x33, 0x66, 0x99);
+    const char* cases[] = {
+        "Top<table border=1 bordercolor=#0000ff bgcolor=#336699 cellspacing=4>"
+        "<tr><td width=40 height=20 bgcolor=#ff0000></td></tr></table>",
+        "<table border=1 bordercolor=#0000ff bgcolor=#336699 cellspacing=4><tr><td>Top</td></tr>"
+        "<tr><td width=40 height=20 bgcolor=#ff0000></td></tr></table>",
+        "Top<table border=1 bordercolor=#0000ff bgcolor=#336699 cellspacing=4><tr><td>"
+        "<table><tr><td width=40 height=20 bgcolor=#ff0000></td></tr></table></td></tr></table>",
+    };
+    for (const char* markup : cases) {
+        canvas.Fill(kWhite);
+        const RECT rect = DrawExact(markup, 10, 10);
+        const richtext::TableLayout& outer = Record();
+        const int rows = outer.RowCount();
+        const int lastTop = rect.bottom - 1 - outer.rowHeights[rows - 1];
+        EXPECT_EQ(canvas.At(rect.left, rect.bottom - 2), kBlue) << markup << ": left border";
+        EXPECT_EQ(canvas.At(rect.right, rect.bottom - 2), kBlue) << markup << ": right border";
+        EXPECT_EQ(canvas.At(rect.left + 2, rect.bottom), kBlue) << markup << ": bottom border";
+        EXPECT_EQ(canvas.At(rect.left + 2, rect.bottom - 2), fill) << markup << ": spacing";
+        EXPECT_GT(canvas.Count(RECT{rect.left, lastTop, rect.right, rect.bottom}, kRed), 20 * 30)
+            << markup << ": the last cell";
+    }
+}
+
+// Drawn into its measured size, a table's ink ends on the rectangle's last
+// column and row, its right and bottom borders included: a flexible table is
+// stretched only as far as that, and a double border measures what it draws.
+TEST_F(TableRender, TablesDrawnIntoTheirMeasuredSizeKeepTheirBordersInside) {
+    struct Case {
+        bool doubleRule;  // the table rule asks for a double border three pixels wide
+        const char* markup;
+    };
+    const Case cases[] = {
+        {false, "<table border=1><tr><td width=40 height=20></td></tr></table>"},
+        {false, "<table border=1><tr><td>Hi</td><td>there</td></tr></table>"},
+        {false, "Wide text line<table border=1><tr><td>Hi</td></tr></table>"},
+        {true, "<table><tr><td width=40 height=20></td></tr></table>"},
+        {true, "<table><tr><td>Hi</td><td>there</td></tr></table>"},
+    };
+    for (const Case& c : cases) {
+        if (c.doubleRule) renderer.SetStyleRule("table", "border-width: 3; border-style: double");
+        canvas.Fill(kWhite);
+        const RECT rect = MeasureAndDraw(c.markup, 10, 10);
+        const RECT ink = canvas.BoundsOfAllBut(kWhite);
+        EXPECT_EQ(ink.right, rect.right) << c.markup << ": the right border";
+        EXPECT_EQ(ink.bottom, rect.bottom) << c.markup << ": the bottom border";
+    }
 }
 
 TEST_F(TableRender, DisabledTablesDrawInTheDisabledColour) {
