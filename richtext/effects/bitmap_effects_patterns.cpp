@@ -165,6 +165,12 @@ void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
             const bool bevels = L > 0 && N > 0;
             const Int hh = H / 2;
             const Int hw = W / 2;
+            // The bevels' values depend on the column alone (L is 1 without
+            // bevels, where they are never used).
+            const Int divisor = bevels ? L : 1;
+            auto rightBevel = columns([&](Int x) { return (128 * (W - x)) / divisor + G; });
+            auto leftBevel = columns([&](Int x) { return (255 - G) - (128 * x) / divisor; });
+            if (!rightBevel || !leftBevel) break;
             for (int y = y0; y < y1; ++y) {
                 const Int bump = (Cube((255 * Int{y}) / H - 127) * (64 - G) * 2) / 128 + 128;
                 const Int M = bevels ? (L * (y - hh) * (y - hh)) / N - L + hw : 0;
@@ -173,8 +179,8 @@ void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
                     Int value = bump;
                     if (bevels) {
                         const Int d = x - hw;
-                        if (d > M) value = (128 * (W - x)) / L + G;
-                        if (M + d < 0) value = (255 - G) - (128 * Int{x}) / L;
+                        if (d > M) value = rightBevel[x - x0];
+                        if (M + d < 0) value = leftBevel[x - x0];
                     }
                     put(p + (x - x0), value + centredNoise());
                 }
