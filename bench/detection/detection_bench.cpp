@@ -169,7 +169,7 @@ int main() {
                                      },
                                      [&] { detection.Reset(); }},
                                     walk, options),
-                 1.2);
+                 1.1);
     if (!detection.Complete() || walked != kComponents * kFilesPerComponent) {
         report.Note("CHECK FAILED: detection or the walk did not find every component and file");
     }

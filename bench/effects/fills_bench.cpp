@@ -1,9 +1,8 @@
-// Every fill style of the bitmap effects on 1024 x 768, against the same pixels
-// written with one memory fill and one block transfer: the pattern fills make
-// 8-bit palette pixels and put them on the screen with one block transfer, so
-// the floor is one memory fill of an 8-bit bitmap of that size and one block
-// transfer of it. A 32-bit bitmap filled and transferred the same way is
-// measured too: it shows what the palette's conversion in the transfer costs.
+// Every fill style of the bitmap effects on 1024 x 768, against one memory
+// fill of a 32-bit bitmap of that size and one block transfer of it: the least
+// that painting that area with pixels made in memory takes. An 8-bit bitmap
+// filled and transferred the same way is measured too: it shows what a
+// transfer of palette indices, which converts every pixel, costs.
 #include <windows.h>
 
 #include <algorithm>
@@ -100,10 +99,13 @@ int main() {
     const bench::Options options{2, 9};
     bench::Report report(
         "fills: each style on 1024 x 768 against one memory fill and one "
-        "block transfer of an 8-bit bitmap",
+        "block transfer of a 32-bit bitmap",
         options);
+    TrueColourBitmap trueColour(kWidth, kHeight);
+    std::uint32_t colour = 0;
+    const bench::Work baseline{[&] { trueColour.FillAndBlit(dc, colour += 0x010101); }};
     BYTE value = 0;
-    const bench::Work baseline{[&] { floor.FillAndBlit(dc, ++value); }};
+    const bench::Work paletteFloor{[&] { floor.FillAndBlit(dc, ++value); }};
     for (int style = richtext::kFillSolid; style <= richtext::kFillMetal; ++style) {
         const bool pattern = style >= richtext::kFillNoise;
         const bench::Work fill{[&, style] {
@@ -113,19 +115,8 @@ int main() {
         report.Ratio(std::to_string(style) + " " + kStyleNames[style],
                      bench::MeasurePair(fill, baseline, options), pattern ? 3.0 : 0);
     }
-    TrueColourBitmap trueColour(kWidth, kHeight);
-    std::uint32_t colour = 0;
-    const bench::Work trueColourFloor{[&] { trueColour.FillAndBlit(dc, colour += 0x010101); }};
-    report.Ratio("  8-bit floor / 32-bit fill and transfer",
-                 bench::MeasurePair(baseline, trueColourFloor, options), 0);
-    report.Ratio("  8 diagshade / 32-bit fill and transfer",
-                 bench::MeasurePair({[&] {
-                                        effects.FillBackground(dc, richtext::kFillDiagShade, rect,
-                                                               kColour1, kColour2, kColour3,
-                                                               kParameterA, kParameterB);
-                                    }},
-                                    trueColourFloor, options),
-                 0);
+    report.Ratio("  8-bit fill and transfer / 32-bit fill and transfer",
+                 bench::MeasurePair(paletteFloor, baseline, options), 0);
     // Where the time goes: the pattern's pixels alone, without putting them on
     // the screen; and the draws of the noise alone.
     report.Ratio("  8 diagshade, RenderPattern alone",

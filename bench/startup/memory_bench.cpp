@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         "the minimal dialog program with its page shown",
         bench::Options{0, kRuns});
     report.Ratio("HoxaActiveXManager.exe / minimal dialog program", Median(programPeaks),
-                 Median(baselinePeaks), "KB", 1.5);
+                 Median(baselinePeaks), "KB", 1.1);
     if (failed) report.Note("CHECK FAILED: a program did not show its page");
     if (madeHere && entries != 20) {
         report.Note("CHECK FAILED: the selection page lists " + std::to_string(entries) +

@@ -42,7 +42,7 @@ int main() {
     bench::Report report("start-up: CreateProcess to the welcome page's title on the screen",
                          options);
     report.Ratio("HoxaActiveXManager.exe / minimal dialog program",
-                 bench::MeasurePair(startUp(program), startUp(baseline), options), 1.3);
+                 bench::MeasurePair(startUp(program), startUp(baseline), options), 1.1);
     if (failed) report.Note("CHECK FAILED: a program did not show its welcome page");
     return 0;
 }

@@ -19,6 +19,23 @@ BYTE Ramp(int a, int weightA, int b, int weightB) {
     return static_cast<BYTE>((a * weightA + b * weightB) / 128);
 }
 
+// A draw (0 .. 32767) divided by the noise's divisor I (64 .. 32767), as a
+// multiplication by its reciprocal: a division per pixel costs more than the
+// rest of the pixel. Exact for every numerator and divisor below 65536 but 1.
+class DrawQuotient {
+public:
+    explicit DrawQuotient(int divisor)
+        : reciprocal_(static_cast<std::uint32_t>(0xFFFFFFFFu / static_cast<unsigned>(divisor)) +
+                      1) {}
+    int operator()(int draw) const {
+        return static_cast<int>((std::uint64_t{static_cast<std::uint32_t>(draw)} * reciprocal_) >>
+                                32);
+    }
+
+private:
+    std::uint32_t reciprocal_;
+};
+
 // The cubic bump of t (-127 .. 128), reduced to about -128 .. 128.
 Int Cube(Int t) { return (t * t * t / 128) / 128; }
 
@@ -53,9 +70,9 @@ void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
     const int y1 = part.y1;
     const int top = part.top;
     const int Q = G == 0 ? 1 : 2 * G;
-    const int I = 32767 / Q;
-    auto noise = [&] { return draw() / I; };
-    auto centredNoise = [&] { return draw() / I - G; };
+    const DrawQuotient byI(32767 / Q);
+    auto noise = [&] { return byI(draw()); };
+    auto centredNoise = [&] { return byI(draw()) - G; };
 
     BYTE* bits = surface.PixelBits();
     const int stride = surface.Stride();
@@ -148,6 +165,12 @@ void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
             const bool bevels = L > 0 && N > 0;
             const Int hh = H / 2;
             const Int hw = W / 2;
+            // The bevels' values depend on the column alone (L is 1 without
+            // bevels, where they are never used).
+            const Int divisor = bevels ? L : 1;
+            auto rightBevel = columns([&](Int x) { return (128 * (W - x)) / divisor + G; });
+            auto leftBevel = columns([&](Int x) { return (255 - G) - (128 * x) / divisor; });
+            if (!rightBevel || !leftBevel) break;
             for (int y = y0; y < y1; ++y) {
                 const Int bump = (Cube((255 * Int{y}) / H - 127) * (64 - G) * 2) / 128 + 128;
                 const Int M = bevels ? (L * (y - hh) * (y - hh)) / N - L + hw : 0;
@@ -156,8 +179,8 @@ void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
                     Int value = bump;
                     if (bevels) {
                         const Int d = x - hw;
-                        if (d > M) value = (128 * (W - x)) / L + G;
-                        if (M + d < 0) value = (255 - G) - (128 * Int{x}) / L;
+                        if (d > M) value = rightBevel[x - x0];
+                        if (M + d < 0) value = leftBevel[x - x0];
                     }
                     put(p + (x - x0), value + centredNoise());
                 }

@@ -1,6 +1,7 @@
 #include "richtext/effects/dib_surface.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -40,13 +41,23 @@ bool IsSupportedBitCount(int bitCount) {
 DibSurface::~DibSurface() { Release(); }
 
 BYTE* DibSurface::Create(int width, int height, int bitCount) {
-    Release();
-    if (width < 0 || height < 0 || !IsSupportedBitCount(bitCount)) return nullptr;
+    if (width < 0 || height < 0 || !IsSupportedBitCount(bitCount)) {
+        Release();
+        return nullptr;
+    }
     long long stride = ((static_cast<long long>(width) * bitCount + 31) / 32) * 4;
     long long imageSize = stride * height;
     WORD paletteCount = PaletteSizeFor(bitCount);
     long long blockSize =
         static_cast<long long>(sizeof(BITMAPINFOHEADER)) + 4LL * paletteCount + imageSize;
+    // A pattern fill makes its surface afresh at every paint, mostly at the
+    // size it had: the block and the section stay, zeroed as a new one is.
+    if (block_ && width == Width() && height == Height() && bitCount == header_.biBitCount) {
+        std::memset(block_.get() + sizeof(BITMAPINFOHEADER), 0,
+                    static_cast<std::size_t>(blockSize) - sizeof(BITMAPINFOHEADER));
+        return block_.get();
+    }
+    Release();
     // Holds every size the GDI accepts for one bitmap and keeps the offsets in int.
     if (blockSize > INT_MAX / 2) return nullptr;
 
@@ -132,27 +143,58 @@ void DibSurface::SetPaletteEntry(int index, BYTE red, BYTE green, BYTE blue) {
     palette[entry] = RGBQUAD{blue, green, red, 0};
 }
 
+bool DibSurface::MakeSection(HDC dc) {
+    if (section_) return true;
+    // At 8 bits the section takes 32-bit pixels of the same size and rows.
+    BITMAPINFOHEADER sectionHeader = header_;
+    const bool lookedUp = header_.biBitCount == 8;
+    if (lookedUp) {
+        sectionHeader.biBitCount = 32;
+        sectionHeader.biSizeImage = static_cast<DWORD>(Width()) * 4 * Height();
+    }
+    void* bits = nullptr;
+    win::UniqueGdiObject section(
+        CreateDIBSection(dc,
+                         lookedUp ? reinterpret_cast<const BITMAPINFO*>(&sectionHeader)
+                                  : reinterpret_cast<const BITMAPINFO*>(block_.get()),
+                         DIB_RGB_COLORS, &bits, nullptr, 0));
+    win::MemoryDc sectionDc(CreateCompatibleDC(dc));
+    if (!section || bits == nullptr || !sectionDc) return false;
+    HGDIOBJ previous = SelectObject(sectionDc.Get(), section.Get());
+    if (previous == nullptr || previous == HGDI_ERROR) return false;
+    section_ = std::move(section);
+    sectionDc_ = std::move(sectionDc);
+    dcPreviousBitmap_ = previous;
+    sectionBits_ = bits;
+    return true;
+}
+
+void DibSurface::CopyToSection() {
+    GdiFlush();
+    if (header_.biBitCount != 8) {
+        // The section took its palette when it was made; code may have changed
+        // the block's since.
+        if (paletteCount_ != 0) SetDIBColorTable(sectionDc_.Get(), 0, paletteCount_, Palette());
+        std::memcpy(sectionBits_, PixelBits(), header_.biSizeImage);
+        return;
+    }
+    // A palette entry (blue, green, red, 0) is the 32-bit pixel of its colour.
+    std::uint32_t colours[256];
+    std::memcpy(colours, Palette(), sizeof colours);
+    const BYTE* source = PixelBits();
+    auto* target = static_cast<std::uint32_t*>(sectionBits_);
+    const int width = Width();
+    for (int y = 0; y < Height(); ++y) {
+        const BYTE* row = source + static_cast<std::size_t>(y) * stride_;
+        std::uint32_t* out = target + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = colours[row[x]];
+    }
+}
+
 void DibSurface::Blit(HDC dc, int x, int y) {
     if (!block_ || dc == nullptr || Width() <= 0 || Height() <= 0) return;
-    if (!section_) {
-        void* bits = nullptr;
-        win::UniqueGdiObject section(
-            CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(block_.get()), DIB_RGB_COLORS,
-                             &bits, nullptr, 0));
-        win::MemoryDc sectionDc(CreateCompatibleDC(dc));
-        if (!section || bits == nullptr || !sectionDc) return;
-        HGDIOBJ previous = SelectObject(sectionDc.Get(), section.Get());
-        if (previous == nullptr || previous == HGDI_ERROR) return;
-        section_ = std::move(section);
-        sectionDc_ = std::move(sectionDc);
-        dcPreviousBitmap_ = previous;
-        sectionBits_ = bits;
-    }
-    // The section took its palette when it was made; code may have changed the
-    // block's since.
-    if (paletteCount_ != 0) SetDIBColorTable(sectionDc_.Get(), 0, paletteCount_, Palette());
-    GdiFlush();
-    std::memcpy(sectionBits_, PixelBits(), header_.biSizeImage);
+    if (!MakeSection(dc)) return;
+    CopyToSection();
     BitBlt(dc, x, y, Width(), Height(), sectionDc_.Get(), 0, 0, SRCCOPY);
 }
 

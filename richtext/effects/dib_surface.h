@@ -11,8 +11,10 @@ namespace richtext {
 // A device-independent bitmap kept in one block of memory: the 40-byte header,
 // the palette (blue, green, red, 0 per entry), then the pixel rows, bottom-up.
 // Code writes pixels and palette entries into the block; Blit puts it on a
-// device context through a DIB section made on first use and kept until the
-// next Create or Release.
+// device context through a DIB section made on first use and kept until a
+// Create of another size or format, or Release. An 8-bit surface's section
+// holds 32-bit pixels, looked up in the palette here: the block transfer of
+// 32-bit pixels is a copy, where one of palette indices converts each pixel.
 class DibSurface {
 public:
     DibSurface() = default;
@@ -21,9 +23,10 @@ public:
     DibSurface& operator=(const DibSurface&) = delete;
 
     // Releases the old block and allocates one for width x height pixels of
-    // bitCount bits (1, 4, 8, 16, 24 or 32), pixels and palette zeroed. Returns
-    // the block, or null (and nothing held) for a negative side, another bit
-    // count, or a block that cannot be had.
+    // bitCount bits (1, 4, 8, 16, 24 or 32), pixels and palette zeroed; one of
+    // the same size and format is kept and zeroed instead. Returns the block,
+    // or null (and nothing held) for a negative side, another bit count, or a
+    // block that cannot be had.
     BYTE* Create(int width, int height, int bitCount);
     void Release();
 
@@ -51,6 +54,10 @@ public:
 
 private:
     RGBQUAD* MutablePalette();
+    // Makes the section (and its device context) that Blit copies from.
+    bool MakeSection(HDC dc);
+    // The block's pixels into the section, through the palette at 8 bits.
+    void CopyToSection();
 
     std::unique_ptr<BYTE[]> block_;
     BITMAPINFOHEADER header_ = {};

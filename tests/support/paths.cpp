@@ -13,7 +13,17 @@ std::string TestFolder() {
 
 std::string FixturePath(const std::string& name) { return TestFolder() + "\\fixtures\\" + name; }
 
-std::string ProgramPath() { return TestFolder() + "\\..\\HoxaActiveXManager.exe"; }
+std::string ProgramPath() {
+    char buffer[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("HOXA_PROGRAM", buffer, sizeof buffer);
+    std::string relative = length > 0 && length < sizeof buffer ? std::string(buffer, length)
+                                                                : "HoxaActiveXManager.exe";
+    // CTest hands the name over with forward slashes.
+    for (char& c : relative) {
+        if (c == '/') c = '\\';
+    }
+    return TestFolder() + "\\..\\" + relative;
+}
 
 std::string UnixPath(const std::string& windowsPath) {
     using ToUnixFn = char*(CDECL*)(const WCHAR*);

@@ -114,6 +114,74 @@ TEST(PatternFill, ReachesTheDeviceThroughThePalette) {
     EXPECT_EQ(canvas.CountChangedOutside(rect, RGB(1, 2, 3)), 0);
 }
 
+// What the platform's own block transfer of the surface's palette indices
+// puts on a canvas at (x, y): the colours a fill must show.
+void TransferIndicesAsThePlatformDoes(const richtext::DibSurface& surface, HDC dc, int x, int y) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD palette[256];
+    } info{};
+    info.header = BITMAPINFOHEADER{
+        sizeof(BITMAPINFOHEADER), surface.Width(), surface.Height(), 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    std::copy(surface.Palette(), surface.Palette() + 256, info.palette);
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                       &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    std::copy(surface.PixelBits(),
+              surface.PixelBits() + static_cast<std::size_t>(surface.Stride()) * surface.Height(),
+              static_cast<BYTE*>(bits));
+    HDC sectionDc = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(sectionDc, section);
+    BitBlt(dc, x, y, surface.Width(), surface.Height(), sectionDc, 0, 0, SRCCOPY);
+    SelectObject(sectionDc, previous);
+    DeleteDC(sectionDc);
+    DeleteObject(section);
+}
+
+// The fills put their palette's colours on the device themselves: every pixel,
+// alpha byte included, is the one the platform's transfer of the same indices
+// gives, for every style, for sizes whose rows need padding at 8 bits, for a
+// fill clipped to a part of it, and for a second fill at the same size into
+// the surface kept from the first.
+TEST(PatternFill, ShowsExactlyWhatThePlatformsTransferOfItsIndicesShows) {
+    struct {
+        RECT rect;
+        RECT clip;  // empty: none
+    } const cases[] = {
+        {{0, 0, 64, 48}, {}}, {{0, 0, 64, 48}, {}}, {{3, 2, 40, 31}, {}},
+        {{1, 1, 2, 2}, {}},   {{5, 4, 61, 45}, {}}, {{0, 0, 64, 48}, {10, 7, 33, 40}},
+    };
+    for (int style = richtext::kFillNoise; style <= richtext::kFillMetal; ++style) {
+        BitmapEffects effects;
+        effects.SetRandomSource(SweepRandom{});
+        for (const auto& c : cases) {
+            const std::string what = "style " + std::to_string(style) + " in " +
+                                     std::to_string(c.rect.right - c.rect.left) + " x " +
+                                     std::to_string(c.rect.bottom - c.rect.top) +
+                                     (IsRectEmpty(&c.clip) ? "" : ", clipped");
+            Canvas shown(64, 48, RGB(1, 2, 3));
+            Canvas expected(64, 48, RGB(1, 2, 3));
+            RECT drawn = c.rect;
+            if (!IsRectEmpty(&c.clip)) {
+                IntersectClipRect(shown.Dc(), c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+                IntersectRect(&drawn, &c.rect, &c.clip);
+            }
+            effects.FillBackground(shown.Dc(), style, c.rect, kC1, kC2, kC3, kA, 30);
+            SelectClipRgn(shown.Dc(), nullptr);
+            ASSERT_EQ(effects.PatternSurface().Width(), drawn.right - drawn.left) << what;
+            TransferIndicesAsThePlatformDoes(effects.PatternSurface(), expected.Dc(), drawn.left,
+                                             drawn.top);
+            int differing = 0;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x)
+                    differing += shown.PixelAt(x, y) != expected.PixelAt(x, y);
+            }
+            EXPECT_EQ(differing, 0) << what;
+        }
+    }
+}
+
 TEST(PatternFill, NoiseWithoutParameterAIsAlmostOnlyIndex128WithTheRunTimeGenerator) {
     BitmapEffects effects;
     std::vector<int> indices = Render(effects, richtext::kFillNoise, 200, 200, 0);

@@ -124,6 +124,29 @@ TEST(DibSurface, PixelAndPaletteWritesStayInsideTheSurface) {
     EXPECT_EQ(surface.PixelBits()[2 * surface.Stride()], 0);
 }
 
+// A Create at the size and format the surface has keeps its memory: it must
+// come back as a new one would, every palette entry and pixel zero.
+TEST(DibSurface, CreateAtTheSameSizeGivesAZeroedSurface) {
+    richtext::DibSurface surface;
+    ASSERT_NE(surface.Create(7, 3, 8), nullptr);
+    surface.FillPixels(9);
+    for (int i = 0; i < 256; ++i) surface.SetPaletteEntry(i, 1, 2, 3);
+    Canvas canvas(7, 3, RGB(50, 60, 70));
+    surface.Blit(canvas.Dc(), 0, 0);
+    ASSERT_NE(surface.Create(7, 3, 8), nullptr);
+    int nonZero = 0;
+    for (int i = 0; i < surface.Stride() * 3; ++i) nonZero += surface.PixelBits()[i] != 0;
+    for (int i = 0; i < 256; ++i) {
+        const RGBQUAD& e = surface.Palette()[i];
+        nonZero += e.rgbRed != 0 || e.rgbGreen != 0 || e.rgbBlue != 0 || e.rgbReserved != 0;
+    }
+    EXPECT_EQ(nonZero, 0);
+    // And its transfer shows the new pixels, not the ones kept from before.
+    surface.SetPaletteEntry(0, 200, 100, 0);
+    surface.Blit(canvas.Dc(), 0, 0);
+    EXPECT_EQ(canvas.CountNot(RECT{0, 0, 7, 3}, RGB(200, 100, 0)), 0);
+}
+
 TEST(DibSurface, TintMovesEachEntryTowardsTheColour) {
     richtext::DibSurface surface;
     ASSERT_NE(surface.Create(2, 2, 8), nullptr);
