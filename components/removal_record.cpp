@@ -1,0 +1,206 @@
+#include "components/removal_record.h"
+
+#include <cstring>
+
+#include "components/class_registration.h"
+#include "components/cleanup.h"
+#include "win/registry.h"
+
+namespace components {
+
+namespace {
+
+constexpr char kModuleValuePrefix[] = "Module ";
+
+// How many of the keys above the record (kKeysAbove, outermost first) the
+// record itself created, kept in the record key: only those go with it.
+constexpr char kCreatedAboveValue[] = "CreatedKeysAbove";
+constexpr const char* kKeysAbove[] = {"SOFTWARE\\Hoxa", "SOFTWARE\\Hoxa\\HoxaActiveX"};
+constexpr DWORD kKeysAboveCount = sizeof kKeysAbove / sizeof kKeysAbove[0];
+
+constexpr DWORD kPathBufferBytes = 256;
+constexpr DWORD kNameBufferBytes = 64;
+
+win::RegKey CreateKey(const char* path, bool& created) {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS) {
+        return win::RegKey();
+    }
+    created = disposition == REG_CREATED_NEW_KEY;
+    return win::RegKey(key);
+}
+
+win::RegKey OpenRecordKey() {
+    return win::OpenRegKey(HKEY_LOCAL_MACHINE, kRemovalRecordKey, KEY_ALL_ACCESS);
+}
+
+// The record key of a stopped run is taken as it is, with its count of created keys.
+win::RegKey OpenOrCreateRecordKey() {
+    if (win::RegKey record = OpenRecordKey()) return record;
+    DWORD createdAbove = 0;
+    for (const char* above : kKeysAbove) {
+        bool created = false;
+        if (!CreateKey(above, created)) return win::RegKey();
+        if (created) ++createdAbove;
+    }
+    bool created = false;
+    win::RegKey record = CreateKey(kRemovalRecordKey, created);
+    if (record && created) {
+        RegSetValueExA(record.Get(), kCreatedAboveValue, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&createdAbove), sizeof createdAbove);
+    }
+    return record;
+}
+
+bool IsModuleValueName(const char* name) {
+    return std::strncmp(name, kModuleValuePrefix, sizeof kModuleValuePrefix - 1) == 0;
+}
+
+std::vector<std::string> ReadModulePaths(HKEY entry) {
+    std::vector<std::string> paths;
+    for (DWORD index = 0;; ++index) {
+        char name[kNameBufferBytes] = {};
+        DWORD nameLength = sizeof name;
+        char data[kPathBufferBytes] = {};
+        DWORD dataSize = sizeof data - 1;
+        DWORD type = 0;
+        LONG status = RegEnumValueA(entry, index, name, &nameLength, nullptr, &type,
+                                    reinterpret_cast<BYTE*>(data), &dataSize);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS || type != REG_SZ || !IsModuleValueName(name)) continue;
+        std::string path(data, strnlen(data, dataSize));
+        if (!path.empty()) paths.push_back(path);
+    }
+    return paths;
+}
+
+bool HasValue(HKEY key, const std::string& name) {
+    return RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool AddModulePath(HKEY entry, const std::string& path) {
+    int number = 1;
+    while (HasValue(entry, kModuleValuePrefix + std::to_string(number))) ++number;
+    std::string name = kModuleValuePrefix + std::to_string(number);
+    return RegSetValueExA(entry, name.c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(path.c_str()),
+                          static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
+}
+
+std::vector<std::string> PathsToRecord(const ComponentCatalogue& catalogue,
+                                       const ComponentRecord& component) {
+    std::vector<std::string> paths;
+    if (!component.modulePath.empty()) paths.push_back(component.modulePath);
+    if (component.clsid == catalogue[kCompanionOwnerSlot].clsid) {
+        for (const char* companion : kCompanionClsids) {
+            std::string path = ReadRegisteredModulePath(companion);
+            if (!path.empty()) paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+bool HoldsNothing(HKEY key) {
+    DWORD subKeys = 0;
+    DWORD values = 0;
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                         nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    return subKeys == 0 && values == 0;
+}
+
+DWORD CountOfCreatedAbove(HKEY record) {
+    DWORD count = 0;
+    DWORD size = sizeof count;
+    DWORD type = 0;
+    if (RegQueryValueExA(record, kCreatedAboveValue, nullptr, &type,
+                         reinterpret_cast<BYTE*>(&count), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || count > kKeysAboveCount) {
+        return 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool WriteRemovalRecord(const ComponentCatalogue& catalogue) {
+    win::RegKey record = OpenOrCreateRecordKey();
+    if (!record) return false;
+    bool written = true;
+    for (const ComponentRecord& component : catalogue) {
+        if (component.selected == 0 || component.clsid.empty()) continue;
+        win::RegKey entry =
+            win::CreateRegKey(record.Get(), component.clsid.c_str(), KEY_ALL_ACCESS);
+        if (!entry) {
+            written = false;
+            continue;
+        }
+        std::vector<std::string> kept = ReadModulePaths(entry.Get());
+        for (const std::string& path : PathsToRecord(catalogue, component)) {
+            bool known = false;
+            for (const std::string& keptPath : kept) known = known || keptPath == path;
+            if (known) continue;
+            if (AddModulePath(entry.Get(), path)) {
+                kept.push_back(path);
+            } else {
+                written = false;
+            }
+        }
+    }
+    // The removal's first change may come before the system writes the hive.
+    if (RegFlushKey(record.Get()) != ERROR_SUCCESS) written = false;
+    return written;
+}
+
+bool HasRecordEntry(const std::string& clsid) {
+    if (clsid.empty()) return false;
+    std::string path = std::string(kRemovalRecordKey) + "\\" + clsid;
+    return static_cast<bool>(win::OpenRegKey(HKEY_LOCAL_MACHINE, path.c_str(), KEY_QUERY_VALUE));
+}
+
+std::vector<std::string> RecordedModulePaths(const std::string& clsid) {
+    if (clsid.empty()) return {};
+    std::string path = std::string(kRemovalRecordKey) + "\\" + clsid;
+    win::RegKey entry = win::OpenRegKey(HKEY_LOCAL_MACHINE, path.c_str(), KEY_QUERY_VALUE);
+    if (!entry) return {};
+    return ReadModulePaths(entry.Get());
+}
+
+void ForgetRecordedComponent(const std::string& clsid) {
+    win::RegKey record = OpenRecordKey();
+    if (!record || clsid.empty()) return;
+    if (DeleteKeyTree(record.Get(), clsid.c_str())) RegFlushKey(record.Get());
+}
+
+void CloseRemovalRecord() {
+    DWORD createdAbove = 0;
+    {
+        win::RegKey record = OpenRecordKey();
+        if (!record) return;
+        DWORD subKeys = 1;
+        if (RegQueryInfoKeyA(record.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+            subKeys != 0) {
+            return;
+        }
+        createdAbove = CountOfCreatedAbove(record.Get());
+    }
+    if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, kRemovalRecordKey) != ERROR_SUCCESS) return;
+    // Innermost first; a key that holds anything else is someone else's too.
+    for (DWORD level = kKeysAboveCount; level > kKeysAboveCount - createdAbove; --level) {
+        const char* above = kKeysAbove[level - 1];
+        {
+            win::RegKey key = win::OpenRegKey(HKEY_LOCAL_MACHINE, above, KEY_QUERY_VALUE);
+            if (!key || !HoldsNothing(key.Get())) break;
+        }
+        if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, above) != ERROR_SUCCESS) break;
+    }
+    if (win::RegKey software = win::OpenRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_QUERY_VALUE)) {
+        RegFlushKey(software.Get());
+    }
+}
+
+}  // namespace components
