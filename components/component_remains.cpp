@@ -94,12 +94,6 @@ std::wstring SavedFile(MakerFolder saved, const std::string& displayName) {
     return win::JoinPath(folder, *name);
 }
 
-bool IsPlainFolder(const std::wstring& path) {
-    DWORD attributes = win::AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 // Nothing but folders all the way down: no file, no link.
 bool HoldsOnlyFolders(const std::wstring& folder) {
     win::FileFinder finder;
@@ -112,14 +106,20 @@ bool HoldsOnlyFolders(const std::wstring& folder) {
 }
 
 // A component folder the remnant pass can take: in its module folder held
-// from "Hoxa" down, no link, and holding folders alone. One with a file is
-// the folder passes' (detection lists it by its files).
+// from "Hoxa" down, named exactly the class id as the listing shows it (as
+// the folder passes match it; the file system would take the name in any
+// letter case), no link, and holding folders alone. One with a file is the
+// folder passes' (detection lists it by its files).
 bool IsTreeOfFolders(MakerFolder modules, const std::string& clsid) {
     win::HeldFolderChain held = HoldMakerFolder(modules);
-    std::optional<std::wstring> name = win::WidenText(clsid);
-    if (!held || !name) return false;
-    std::wstring folder = win::JoinPath(held.Path(), *name);
-    return IsPlainFolder(folder) && HoldsOnlyFolders(folder);
+    if (!held) return false;
+    win::FileFinder finder;
+    for (bool more = finder.First(held.Path()); more; more = finder.Next()) {
+        if (finder.IsDots() || !NamesClassId(finder.Name(), clsid)) continue;
+        if (!finder.IsDirectory() || finder.IsReparsePoint()) return false;
+        return HoldsOnlyFolders(win::JoinPath(held.Path(), finder.Name()));
+    }
+    return false;
 }
 
 // A file named by the registry that the removal acts on: a full path of exact
