@@ -21,33 +21,22 @@ constexpr DWORD kKeysAboveCount = sizeof kKeysAbove / sizeof kKeysAbove[0];
 constexpr DWORD kPathBufferBytes = 256;
 constexpr DWORD kNameBufferBytes = 64;
 
-win::RegKey CreateKey(const char* path, bool& created) {
-    HKEY key = nullptr;
-    DWORD disposition = 0;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS) {
-        return win::RegKey();
-    }
-    created = disposition == REG_CREATED_NEW_KEY;
-    return win::RegKey(key);
-}
-
 win::RegKey OpenRecordKey() {
     return win::OpenRegKey(HKEY_LOCAL_MACHINE, kRemovalRecordKey, KEY_ALL_ACCESS);
 }
 
-// The record key of a stopped run is taken as it is, with its count of created keys.
+// The record key of a stopped run is taken as it is, with its count of
+// created keys. A new one is created with the keys above it in one change, and
+// the count follows at once: a stop between the two leaves keys above that no
+// later run takes.
 win::RegKey OpenOrCreateRecordKey() {
     if (win::RegKey record = OpenRecordKey()) return record;
     DWORD createdAbove = 0;
     for (const char* above : kKeysAbove) {
-        bool created = false;
-        if (!CreateKey(above, created)) return win::RegKey();
-        if (created) ++createdAbove;
+        if (!win::OpenRegKey(HKEY_LOCAL_MACHINE, above, KEY_QUERY_VALUE)) ++createdAbove;
     }
-    bool created = false;
-    win::RegKey record = CreateKey(kRemovalRecordKey, created);
-    if (record && created) {
+    win::RegKey record = win::CreateRegKey(HKEY_LOCAL_MACHINE, kRemovalRecordKey, KEY_ALL_ACCESS);
+    if (record) {
         RegSetValueExA(record.Get(), kCreatedAboveValue, 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&createdAbove), sizeof createdAbove);
     }
@@ -102,14 +91,21 @@ std::vector<std::string> PathsToRecord(const ComponentCatalogue& catalogue,
     return paths;
 }
 
-bool HoldsNothing(HKEY key) {
-    DWORD subKeys = 0;
-    DWORD values = 0;
-    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
-                         nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-        return false;
+std::vector<std::string> SubKeyNames(HKEY key) {
+    std::vector<std::string> names;
+    for (DWORD index = 0;; ++index) {
+        char name[kNameBufferBytes] = {};
+        DWORD length = sizeof name;
+        LONG status = RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) {
+            // A name that does not fit is no entry of ours, but it is something.
+            names.push_back(std::string());
+            continue;
+        }
+        names.push_back(std::string(name, length));
     }
-    return subKeys == 0 && values == 0;
+    return names;
 }
 
 DWORD CountOfCreatedAbove(HKEY record) {
@@ -122,6 +118,40 @@ DWORD CountOfCreatedAbove(HKEY record) {
         return 0;
     }
     return count;
+}
+
+// Nothing but the one sub-key on the record's way down.
+bool HoldsOnlyTheWayDown(const char* path, const char* childName) {
+    win::RegKey key = win::OpenRegKey(HKEY_LOCAL_MACHINE, path, KEY_READ);
+    if (!key) return false;
+    DWORD values = 1;
+    if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                         nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        values != 0) {
+        return false;
+    }
+    std::vector<std::string> names = SubKeyNames(key.Get());
+    return names.size() == 1 && _stricmp(names[0].c_str(), childName) == 0;
+}
+
+// Deletes the record with everything in it, and with it the keys above it
+// that it created and that hold nothing else: all in one deletion, of the
+// outermost of them.
+void DeleteRecordTree() {
+    DWORD createdAbove = 0;
+    if (win::RegKey record = OpenRecordKey()) createdAbove = CountOfCreatedAbove(record.Get());
+    const char* outermost = kRemovalRecordKey;
+    const char* childName = "RemovalUnderWay";
+    const char* const childNames[] = {"Hoxa", "HoxaActiveX"};
+    for (DWORD level = kKeysAboveCount; level > kKeysAboveCount - createdAbove; --level) {
+        if (!HoldsOnlyTheWayDown(kKeysAbove[level - 1], childName)) break;
+        outermost = kKeysAbove[level - 1];
+        childName = childNames[level - 1];
+    }
+    if (win::RegKey software = win::OpenRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_ALL_ACCESS)) {
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, outermost);
+        RegFlushKey(software.Get());
+    }
 }
 
 }  // namespace
@@ -170,37 +200,27 @@ std::vector<std::string> RecordedModulePaths(const std::string& clsid) {
 }
 
 void ForgetRecordedComponent(const std::string& clsid) {
-    win::RegKey record = OpenRecordKey();
-    if (!record || clsid.empty()) return;
-    if (DeleteKeyTree(record.Get(), clsid.c_str())) RegFlushKey(record.Get());
-}
-
-void CloseRemovalRecord() {
-    DWORD createdAbove = 0;
+    if (clsid.empty()) return;
     {
         win::RegKey record = OpenRecordKey();
         if (!record) return;
-        DWORD subKeys = 1;
-        if (RegQueryInfoKeyA(record.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-            subKeys != 0) {
+        std::vector<std::string> entries = SubKeyNames(record.Get());
+        if (entries.size() != 1 || entries[0] != clsid) {
+            if (DeleteKeyTree(record.Get(), clsid.c_str())) RegFlushKey(record.Get());
             return;
         }
-        createdAbove = CountOfCreatedAbove(record.Get());
     }
-    if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, kRemovalRecordKey) != ERROR_SUCCESS) return;
-    // Innermost first; a key that holds anything else is someone else's too.
-    for (DWORD level = kKeysAboveCount; level > kKeysAboveCount - createdAbove; --level) {
-        const char* above = kKeysAbove[level - 1];
-        {
-            win::RegKey key = win::OpenRegKey(HKEY_LOCAL_MACHINE, above, KEY_QUERY_VALUE);
-            if (!key || !HoldsNothing(key.Get())) break;
-        }
-        if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, above) != ERROR_SUCCESS) break;
+    // The last entry goes with the record, in one deletion: a stop between the
+    // two would leave a record that names nothing, which no later run finds.
+    DeleteRecordTree();
+}
+
+void CloseRemovalRecord() {
+    {
+        win::RegKey record = OpenRecordKey();
+        if (!record || !SubKeyNames(record.Get()).empty()) return;
     }
-    if (win::RegKey software = win::OpenRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_QUERY_VALUE)) {
-        RegFlushKey(software.Get());
-    }
+    DeleteRecordTree();
 }
 
 }  // namespace components
