@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "components/class_registration.h"
@@ -94,13 +95,18 @@ std::wstring SavedFile(MakerFolder saved, const std::string& displayName) {
     return win::JoinPath(folder, *name);
 }
 
-// Nothing but folders all the way down: no file, no link.
-bool HoldsOnlyFolders(const std::wstring& folder) {
+// Nothing but folders all the way down: no file, no link, each folder held
+// and checked (win::HeldFolder) before it is listed, as the removal walks it.
+bool HoldsOnlyFolders(const win::HeldFolder& folder) {
+    if (!folder) return false;
     win::FileFinder finder;
-    for (bool more = finder.First(folder); more; more = finder.Next()) {
+    for (bool more = finder.First(folder.Path()); more; more = finder.Next()) {
         if (finder.IsDots()) continue;
         if (finder.IsReparsePoint() || !finder.IsDirectory()) return false;
-        if (!HoldsOnlyFolders(win::JoinPath(folder, finder.Name()))) return false;
+        if (!HoldsOnlyFolders(
+                win::HeldFolder::OpenEntry(folder, finder.Name(), finder.Attributes()))) {
+            return false;
+        }
     }
     return true;
 }
@@ -117,7 +123,8 @@ bool IsTreeOfFolders(MakerFolder modules, const std::string& clsid) {
     for (bool more = finder.First(held.Path()); more; more = finder.Next()) {
         if (finder.IsDots() || !NamesClassId(finder.Name(), clsid)) continue;
         if (!finder.IsDirectory() || finder.IsReparsePoint()) return false;
-        return HoldsOnlyFolders(win::JoinPath(held.Path(), finder.Name()));
+        return HoldsOnlyFolders(
+            win::HeldFolder::OpenEntry(held.Innermost(), finder.Name(), finder.Attributes()));
     }
     return false;
 }
@@ -149,56 +156,68 @@ struct Probe {
 
 // Every place FindRemains looks at, in its order: the one definition of what
 // is left of a component, for the outcome of a removal and for detection.
+// Whether a removal can take what stayed is judged only when asked: it looks
+// into folders, which the outcome after a removal has no need to.
+enum class Takeable { kJudged, kNotAsked };
+
 std::vector<Probe> ProbeComponent(const ComponentRecord& component,
                                   const std::vector<std::string>& companionFiles,
-                                  const std::vector<std::string>& recordedFiles) {
+                                  const std::vector<std::string>& recordedFiles,
+                                  Takeable takeable) {
+    const bool judge = takeable == Takeable::kJudged;
     std::vector<Probe> probes;
     if (component.clsid.empty()) return probes;
     const win::PendingDeletions pending = win::PendingDeletions::Read();
-    auto add = [&](Remnant kind, Left left, bool takeable, MakerFolder folder = {},
-                   const std::string& named = {}) {
-        probes.push_back({{kind, folder, named}, left, left == Left::kStayed && takeable});
+    auto add = [&](Remnant kind, Left left, const std::function<bool()>& canTake,
+                   MakerFolder folder = {}, const std::string& named = {}) {
+        bool takes = judge && left == Left::kStayed && canTake();
+        probes.push_back({{kind, folder, named}, left, takes});
     };
+    const auto always = [] { return true; };
     std::vector<std::string> namedFiles;
     auto addNamedFile = [&](Remnant kind, const std::string& path) {
         if (std::find(namedFiles.begin(), namedFiles.end(), path) != namedFiles.end()) return;
         namedFiles.push_back(path);
-        add(kind, NamedFileLeft(path, pending), IsTakeableNamedFile(path), {}, path);
+        add(
+            kind, NamedFileLeft(path, pending), [&] { return IsTakeableNamedFile(path); }, {},
+            path);
     };
     const std::pair<MakerFolder, Remnant> moduleFolders[] = {
         {MakerFolder::kZelkModules, Remnant::kZelkModuleFolder},
         {MakerFolder::kActiveXModules, Remnant::kActiveXModuleFolder},
     };
     for (const auto& [modules, kind] : moduleFolders) {
-        add(kind, FolderLeft(ComponentFolder(modules, component.clsid), pending),
-            IsTreeOfFolders(modules, component.clsid), modules);
+        add(
+            kind, FolderLeft(ComponentFolder(modules, component.clsid), pending),
+            [&] { return IsTreeOfFolders(modules, component.clsid); }, modules);
     }
     if (!component.modulePath.empty()) addNamedFile(Remnant::kModuleFile, component.modulePath);
     add(Remnant::kClassKey,
-        Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(component.clsid))), true);
+        Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(component.clsid))), always);
     add(Remnant::kUninstallEntry,
-        Stayed(KeyExists(HKEY_LOCAL_MACHINE, UninstallEntryKey(component.clsid))), true);
+        Stayed(KeyExists(HKEY_LOCAL_MACHINE, UninstallEntryKey(component.clsid))), always);
     for (MakerFolder saved : {MakerFolder::kZelkSaved, MakerFolder::kActiveXSaved}) {
-        add(Remnant::kSavedFile, FileLeft(SavedFile(saved, component.displayName), pending),
-            IsTakeableSavedFile(saved, component.displayName), saved);
+        add(
+            Remnant::kSavedFile, FileLeft(SavedFile(saved, component.displayName), pending),
+            [&] { return IsTakeableSavedFile(saved, component.displayName); }, saved);
     }
     // Before Windows Vista the removal leaves the values alone by design.
     if (IsVistaOrLater()) {
         for (const std::string& name : SavedValueNames(component.displayName)) {
             add(Remnant::kSavedValue, Stayed(ValueExists(HKEY_CURRENT_USER, kSavedValuesKey, name)),
-                true, {}, name);
+                always, {}, name);
         }
     }
     if (component.clsid == TheCatalogue()[kCompanionOwnerSlot].clsid) {
         for (const char* companion : kCompanionClsids) {
             add(Remnant::kCompanionClass,
-                Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(companion))), true, {},
+                Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(companion))), always, {},
                 companion);
         }
         for (const std::string& file : companionFiles) addNamedFile(Remnant::kCompanionFile, file);
     }
     for (const std::string& file : recordedFiles) addNamedFile(Remnant::kRecordedFile, file);
-    add(Remnant::kRecordEntry, Stayed(HasRecordEntry(component.clsid)), true);
+    add(Remnant::kRecordEntry, Stayed(HasRecordEntry(component.clsid)), always);
     return probes;
 }
 
@@ -209,7 +228,8 @@ ComponentRemains FindRemains(const ComponentRecord& component,
                              const std::vector<std::string>& recordedFiles) {
     ComponentRemains remains;
     remains.index = component.index;
-    for (const Probe& probe : ProbeComponent(component, companionFiles, recordedFiles)) {
+    for (const Probe& probe :
+         ProbeComponent(component, companionFiles, recordedFiles, Takeable::kNotAsked)) {
         if (probe.left == Left::kStayed) remains.remnants.push_back(probe.place.kind);
         if (probe.left == Left::kAwaitingRestart) {
             remains.awaitingRestart.push_back(probe.place.kind);
@@ -227,8 +247,8 @@ std::vector<RemnantPlace> FindRemovableRemnants(const ComponentRecord& component
         }
     }
     std::vector<RemnantPlace> places;
-    for (const Probe& probe :
-         ProbeComponent(component, companionFiles, RecordedModulePaths(component.clsid))) {
+    for (const Probe& probe : ProbeComponent(
+             component, companionFiles, RecordedModulePaths(component.clsid), Takeable::kJudged)) {
         if (probe.takeable) places.push_back(probe.place);
     }
     return places;
