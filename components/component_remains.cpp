@@ -245,10 +245,14 @@ std::vector<RemnantPlace> FindRemovableRemnants(const ComponentRecord& component
             std::string path = ReadRegisteredModulePath(companion);
             if (!path.empty()) companionFiles.push_back(path);
         }
+        for (const std::string& path : RecordedPaths(component.clsid, RecordedFile::kCompanion)) {
+            companionFiles.push_back(path);
+        }
     }
     std::vector<RemnantPlace> places;
-    for (const Probe& probe : ProbeComponent(
-             component, companionFiles, RecordedModulePaths(component.clsid), Takeable::kJudged)) {
+    for (const Probe& probe :
+         ProbeComponent(component, companionFiles,
+                        RecordedPaths(component.clsid, RecordedFile::kModule), Takeable::kJudged)) {
         if (probe.takeable) places.push_back(probe.place);
     }
     return places;

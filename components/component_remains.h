@@ -61,7 +61,8 @@ struct RemnantPlace {
 
 // What is left of a component on the machine as it is now, in the order of
 // FindRemains, where the companion files are those the companion classes'
-// keys name now and the recorded files those the removal record names now:
+// keys and the removal record name now, and the recorded files the modules
+// the record names now:
 // only what stayed and a removal can take. Not what waits for a restart, nor
 // a link where a folder or file should be, nor a module path that is not a
 // full path or not exactly text, nor a module folder that holds a file or a

@@ -1,5 +1,6 @@
 #include "components/removal_record.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "components/class_registration.h"
@@ -10,7 +11,9 @@ namespace components {
 
 namespace {
 
-constexpr char kModuleValuePrefix[] = "Module ";
+const char* ValuePrefix(RecordedFile kind) {
+    return kind == RecordedFile::kModule ? "Module " : "Companion ";
+}
 
 // How many of the keys above the record (kKeysAbove, outermost first) the
 // record itself created, kept in the record key: only those go with it.
@@ -43,11 +46,12 @@ win::RegKey OpenOrCreateRecordKey() {
     return record;
 }
 
-bool IsModuleValueName(const char* name) {
-    return std::strncmp(name, kModuleValuePrefix, sizeof kModuleValuePrefix - 1) == 0;
+bool IsValueNameOf(RecordedFile kind, const char* name) {
+    const char* prefix = ValuePrefix(kind);
+    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
-std::vector<std::string> ReadModulePaths(HKEY entry) {
+std::vector<std::string> ReadPaths(HKEY entry, RecordedFile kind) {
     std::vector<std::string> paths;
     for (DWORD index = 0;; ++index) {
         char name[kNameBufferBytes] = {};
@@ -58,7 +62,7 @@ std::vector<std::string> ReadModulePaths(HKEY entry) {
         LONG status = RegEnumValueA(entry, index, name, &nameLength, nullptr, &type,
                                     reinterpret_cast<BYTE*>(data), &dataSize);
         if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status != ERROR_SUCCESS || type != REG_SZ || !IsModuleValueName(name)) continue;
+        if (status != ERROR_SUCCESS || type != REG_SZ || !IsValueNameOf(kind, name)) continue;
         std::string path(data, strnlen(data, dataSize));
         if (!path.empty()) paths.push_back(path);
     }
@@ -69,26 +73,42 @@ bool HasValue(HKEY key, const std::string& name) {
     return RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-bool AddModulePath(HKEY entry, const std::string& path) {
+bool AddPath(HKEY entry, RecordedFile kind, const std::string& path) {
     int number = 1;
-    while (HasValue(entry, kModuleValuePrefix + std::to_string(number))) ++number;
-    std::string name = kModuleValuePrefix + std::to_string(number);
+    while (HasValue(entry, ValuePrefix(kind) + std::to_string(number))) ++number;
+    std::string name = ValuePrefix(kind) + std::to_string(number);
     return RegSetValueExA(entry, name.c_str(), 0, REG_SZ,
                           reinterpret_cast<const BYTE*>(path.c_str()),
                           static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
 }
 
 std::vector<std::string> PathsToRecord(const ComponentCatalogue& catalogue,
-                                       const ComponentRecord& component) {
+                                       const ComponentRecord& component, RecordedFile kind) {
     std::vector<std::string> paths;
-    if (!component.modulePath.empty()) paths.push_back(component.modulePath);
-    if (component.clsid == catalogue[kCompanionOwnerSlot].clsid) {
+    if (kind == RecordedFile::kModule) {
+        if (!component.modulePath.empty()) paths.push_back(component.modulePath);
+    } else if (component.clsid == catalogue[kCompanionOwnerSlot].clsid) {
         for (const char* companion : kCompanionClsids) {
             std::string path = ReadRegisteredModulePath(companion);
             if (!path.empty()) paths.push_back(path);
         }
     }
     return paths;
+}
+
+// Adds the paths the entry does not name yet; false when one could not be written.
+bool MergePaths(HKEY entry, RecordedFile kind, const std::vector<std::string>& paths) {
+    bool written = true;
+    std::vector<std::string> kept = ReadPaths(entry, kind);
+    for (const std::string& path : paths) {
+        if (std::find(kept.begin(), kept.end(), path) != kept.end()) continue;
+        if (AddPath(entry, kind, path)) {
+            kept.push_back(path);
+        } else {
+            written = false;
+        }
+    }
+    return written;
 }
 
 std::vector<std::string> SubKeyNames(HKEY key) {
@@ -168,14 +188,8 @@ bool WriteRemovalRecord(const ComponentCatalogue& catalogue) {
             written = false;
             continue;
         }
-        std::vector<std::string> kept = ReadModulePaths(entry.Get());
-        for (const std::string& path : PathsToRecord(catalogue, component)) {
-            bool known = false;
-            for (const std::string& keptPath : kept) known = known || keptPath == path;
-            if (known) continue;
-            if (AddModulePath(entry.Get(), path)) {
-                kept.push_back(path);
-            } else {
+        for (RecordedFile kind : {RecordedFile::kModule, RecordedFile::kCompanion}) {
+            if (!MergePaths(entry.Get(), kind, PathsToRecord(catalogue, component, kind))) {
                 written = false;
             }
         }
@@ -191,12 +205,12 @@ bool HasRecordEntry(const std::string& clsid) {
     return static_cast<bool>(win::OpenRegKey(HKEY_LOCAL_MACHINE, path.c_str(), KEY_QUERY_VALUE));
 }
 
-std::vector<std::string> RecordedModulePaths(const std::string& clsid) {
+std::vector<std::string> RecordedPaths(const std::string& clsid, RecordedFile kind) {
     if (clsid.empty()) return {};
     std::string path = std::string(kRemovalRecordKey) + "\\" + clsid;
     win::RegKey entry = win::OpenRegKey(HKEY_LOCAL_MACHINE, path.c_str(), KEY_QUERY_VALUE);
     if (!entry) return {};
-    return ReadModulePaths(entry.Get());
+    return ReadPaths(entry.Get(), kind);
 }
 
 void ForgetRecordedComponent(const std::string& clsid) {

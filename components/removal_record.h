@@ -16,7 +16,9 @@ namespace components {
 //
 // Below kRemovalRecordKey, one key per picked component, named by its CLSID;
 // its values "Module 1", "Module 2", ... name the module files the removal is
-// to unregister, each as the exact code page 949 text the class key held.
+// to unregister, and for entry 7 "Companion 1", ... its companion classes'
+// module files, which go without unregistration; each as the exact code page
+// 949 text the class key held.
 inline constexpr char kRemovalRecordKey[] = "SOFTWARE\\Hoxa\\HoxaActiveX\\RemovalUnderWay";
 
 // Writes an entry for every selected slot with the module path detection read
@@ -29,9 +31,12 @@ bool WriteRemovalRecord(const ComponentCatalogue& catalogue);
 // Whether the record holds an entry for the class.
 bool HasRecordEntry(const std::string& clsid);
 
-// The module paths the class's entry names, in value order; none without an
-// entry.
-std::vector<std::string> RecordedModulePaths(const std::string& clsid);
+// What a path of an entry names.
+enum class RecordedFile { kModule, kCompanion };
+
+// The paths of that kind the class's entry names, in value order; none without
+// an entry.
+std::vector<std::string> RecordedPaths(const std::string& clsid, RecordedFile kind);
 
 // The class's removal is done: its entry goes.
 void ForgetRecordedComponent(const std::string& clsid);

@@ -318,9 +318,15 @@ void Removal::RemoveRemnant(const ComponentRecord& component, const RemnantPlace
             RemoveRemnantFolder(place.folder, component.clsid);
             return;
         case Remnant::kModuleFile:
-        case Remnant::kCompanionFile:
         case Remnant::kRecordedFile:
             RemoveNamedModule(place.named, UnregistrationStep::kNotCounted);
+            return;
+        case Remnant::kCompanionFile:
+            // As ClearCompanionClasses takes them: without unregistration.
+            if (std::optional<std::wstring> path = win::WidenText(place.named);
+                path && win::IsFullPath(*path)) {
+                DeleteNamedFile(*path);
+            }
             return;
         case Remnant::kClassKey:
             DeleteClsidKey(component.clsid);
@@ -379,8 +385,10 @@ std::int32_t Removal::RemoveSelectedComponents() {
     FindPickedRemnants();
     WriteRemovalRecord(TheCatalogue());
     for (const ComponentRecord& component : TheCatalogue()) {
-        if (component.selected != 0) {
-            recordedFiles_[SlotOf(component)] = RecordedModulePaths(component.clsid);
+        if (component.selected == 0) continue;
+        recordedFiles_[SlotOf(component)] = RecordedPaths(component.clsid, RecordedFile::kModule);
+        for (const std::string& path : RecordedPaths(component.clsid, RecordedFile::kCompanion)) {
+            companionFiles_.push_back(path);
         }
     }
     RemoveFolderPass(MakerFolder::kZelkModules);

@@ -35,10 +35,11 @@ const components::ComponentRecord& Slot(int slot) { return components::TheCatalo
 const std::string& Clsid(int slot) { return Slot(slot).clsid; }
 std::string Start(int slot) { return Slot(slot).displayName + "를 삭제 중입니다."; }
 
-// The string values of a key, in the order the registry gives them; none
-// without the key.
-Lines StringValuesOf(const std::string& path) {
-    Lines values;
+using Values = std::map<std::string, std::string>;
+
+// The string values of a key by name; none without the key.
+Values StringValuesOf(const std::string& path) {
+    Values values;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS) {
@@ -54,7 +55,7 @@ Lines StringValuesOf(const std::string& path) {
                           reinterpret_cast<BYTE*>(data), &dataSize) != ERROR_SUCCESS) {
             break;
         }
-        if (type == REG_SZ) values.push_back(std::string(data));
+        if (type == REG_SZ) values[std::string(name, nameLength)] = std::string(data);
     }
     RegCloseKey(key);
     return values;
@@ -67,7 +68,7 @@ bool KeyPresent(const std::string& path) { return RegKeyPresent(HKEY_LOCAL_MACHI
 struct Sight {
     std::string line;
     std::map<int, bool> entries;
-    std::map<int, Lines> paths;
+    std::map<int, Values> paths;
 };
 
 class RecordWatch : public components::RemovalReport {
@@ -146,8 +147,11 @@ TEST_F(RemovalRecord, WrittenBeforeTheRunAndEachEntryGoesWhenItsComponentIsDone)
     components::Removal removal(run);
     EXPECT_EQ(removal.RemoveSelectedComponents(), 1);
 
-    const std::map<int, Lines> written = {
-        {2, {}}, {3, {}}, {5, {}}, {7, {setup, Companion()}}, {8, {player}}};
+    const std::map<int, Values> written = {{2, {}},
+                                           {3, {}},
+                                           {5, {}},
+                                           {7, {{"Module 1", setup}, {"Companion 1", Companion()}}},
+                                           {8, {{"Module 1", player}}}};
     struct Stage {
         const char* name;
         std::string line;
@@ -239,14 +243,14 @@ TEST_F(RemovalRecord, AStoppedRunsEntryKeepsItsPathsAndGainsNewOnes) {
     ASSERT_TRUE(components::WriteRemovalRecord(catalogue));
 
     EXPECT_EQ(StringValuesOf(kRecordKey + "\\" + Clsid(8)),
-              (Lines{"C:\\Old\\player.dll", "C:\\New\\player.dll"}));
+              (Values{{"Module 1", "C:\\Old\\player.dll"}, {"Module 2", "C:\\New\\player.dll"}}));
     testing_support::CommandResult reg =
         testing_support::Reg("query \"HKLM\\" + kRecordKey + "\\" + Clsid(8) + "\"");
     EXPECT_NE(reg.output.find("C:\\Old\\player.dll"), std::string::npos) << reg.output;
     EXPECT_NE(reg.output.find("C:\\New\\player.dll"), std::string::npos) << reg.output;
     EXPECT_TRUE(RegKeyExists("HKLM\\" + kRecordKey + "\\" + Clsid(9))) << "an entry without paths";
     EXPECT_FALSE(RegKeyExists("HKLM\\" + kRecordKey + "\\" + Clsid(10))) << "not picked";
-    EXPECT_EQ(components::RecordedModulePaths(Clsid(8)),
+    EXPECT_EQ(components::RecordedPaths(Clsid(8), components::RecordedFile::kModule),
               (Lines{"C:\\Old\\player.dll", "C:\\New\\player.dll"}));
 
     // While an entry is left the record stays; without entries it goes.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "components/catalogue.h"
@@ -76,7 +77,7 @@ struct RemnantCase {
     std::function<void()> leave;
     std::function<bool()> present;
     int remnants;
-    Lines unregistered;  // module files the removal unregisters, in order
+    Lines unregistered;  // module files the removal unregisters, in order (companions go without)
 };
 
 std::vector<RemnantCase> RemnantCases() {
@@ -155,7 +156,21 @@ std::vector<RemnantCase> RemnantCases() {
                     FileExists(companion);
          },
          2,
-         {companion}},
+         {}},
+        {"a recorded companion module whose class key went",
+         7,
+         [companion] {
+             ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", companion));
+             ASSERT_TRUE(
+                 module_fixtures::RegisterModule(companion, components::kCompanionClsids[0]));
+             LeaveRecordOf(7, "");
+             module_fixtures::DeleteClassKey(components::kCompanionClsids[0]);
+         },
+         [companion] {
+             return FileExists(companion) || RegKeyExists(kRecordReg + "\\" + Clsid(7));
+         },
+         2,
+         {}},
         {"a recorded module whose class key went",
          8,
          [player] {
@@ -246,11 +261,15 @@ TEST_F(Remnants, EveryKindAtOnceGoesInOneRunAndOnlyWhatWasPicked) {
     int steps = 0;
     std::vector<int> picked;
     Lines expectedEntries;
+    std::vector<const RemnantCase*> left;
     for (const RemnantCase& c : cases) {
+        // One kind a slot: a second would meet the first's remnants.
+        if (std::find(picked.begin(), picked.end(), c.slot) != picked.end()) continue;
         c.leave();
         if (HasFatalFailure()) return;
         steps += c.remnants;
         picked.push_back(c.slot);
+        left.push_back(&c);
     }
     // Beside them, slot 13's Uninstall entry, listed and left unpicked.
     ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, kUninstall + Clsid(13), "DisplayName", "x"));
@@ -265,7 +284,7 @@ TEST_F(Remnants, EveryKindAtOnceGoesInOneRunAndOnlyWhatWasPicked) {
     WorkerRun run = PickAndRemove(listed, picked);
 
     ExpectEveryStepDone(run, steps);
-    for (const RemnantCase& c : cases) EXPECT_FALSE(c.present()) << c.name;
+    for (const RemnantCase* c : left) EXPECT_FALSE(c->present()) << c->name;
     EXPECT_TRUE(RegKeyExists("HKLM\\" + kUninstall + Clsid(13)));
     EXPECT_FALSE(RegKeyExists("HKLM\\SOFTWARE\\Hoxa"));
     EXPECT_EQ(DetectLikeTheSelectionPage(), Lines{RemnantEntry(13)});
