@@ -282,12 +282,18 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
 
 void Removal::RemoveRegisteredModules() {
     for (const ComponentRecord& component : TheCatalogue()) {
-        if (component.selected == 0 || component.remnantCount != 0 ||
-            component.modulePath.empty()) {
+        if (component.selected == 0 || LastPassOf(component) != Pass::kRegisteredModules) {
             continue;
         }
         LogLine(component.displayName + kStartLine);
-        RemoveModuleFile(component.modulePath);
+        if (!component.modulePath.empty()) RemoveModuleFile(component.modulePath);
+        // What a stopped run unregistered, whose class key went with it: only
+        // the record names it now. Detection counted no step for it.
+        for (const std::string& recorded : recordedFiles_[SlotOf(component)]) {
+            if (recorded != component.modulePath) {
+                RemoveNamedModule(recorded, UnregistrationStep::kNotCounted);
+            }
+        }
         DeleteClsidKey(component.clsid);
         DeleteUninstallEntry(component.clsid);
         DeleteSavedSettingsOf(component.displayName);
@@ -364,9 +370,11 @@ void Removal::RemoveRemnants() {
     }
 }
 
-Removal::Pass Removal::LastPassOf(const ComponentRecord& component) {
+Removal::Pass Removal::LastPassOf(const ComponentRecord& component) const {
     if (component.remnantCount != 0) return Pass::kRemnants;
-    if (!component.modulePath.empty()) return Pass::kRegisteredModules;
+    if (!component.modulePath.empty() || !recordedFiles_[SlotOf(component)].empty()) {
+        return Pass::kRegisteredModules;
+    }
     if (component.activexFileCount != 0) return Pass::kActiveXFolder;
     return Pass::kZelkFolder;
 }

@@ -47,7 +47,9 @@ public:
     explicit Removal(const RemovalRun& run) : steps_(*run.steps), report_(*run.report) {}
 
     // Writes the removal record (removal_record.h) first, then runs the two
-    // folder passes, the registered-module pass and the remnant pass, forgets
+    // folder passes, the registered-module pass (which also takes the module
+    // files the record of a stopped run names and no class key does any more)
+    // and the remnant pass, forgets
     // each component in the record after its last pass and closes the record
     // at the end; gives allStepsDone.
     std::int32_t RemoveSelectedComponents();
@@ -81,7 +83,7 @@ public:
 private:
     // The passes in their order; a component is done after the last that takes it.
     enum class Pass { kZelkFolder, kActiveXFolder, kRegisteredModules, kRemnants };
-    static Pass LastPassOf(const ComponentRecord& component);
+    Pass LastPassOf(const ComponentRecord& component) const;
     void ForgetComponentsDoneBy(Pass pass);
 
     // Whether the unregistration of a module file takes a step of its own.

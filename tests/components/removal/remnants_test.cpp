@@ -222,8 +222,7 @@ protected:
         EXPECT_EQ(run.steps.stepsDone, steps);
         EXPECT_EQ(run.steps.allStepsDone, 1);
         EXPECT_EQ(run.progressPosition, steps);
-        ASSERT_FALSE(run.lines.empty());
-        EXPECT_EQ(run.lines.back(), kDone);
+        EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), kDone), 1);
         EXPECT_TRUE(run.outcome.AllGone());
     }
 
@@ -320,6 +319,28 @@ TEST_F(Remnants, AnInterruptedRunIsFoundAgainByItsRecordAndFinished) {
         << "unregistered by the stopped run and again by this one";
     EXPECT_FALSE(FileExists(player));
     EXPECT_FALSE(RegKeyExists("HKLM\\" + kUninstall + Clsid(8)));
+    EXPECT_FALSE(RegKeyExists("HKLM\\SOFTWARE\\Hoxa"));
+    EXPECT_EQ(DetectLikeTheSelectionPage(), Lines{});
+}
+
+// A stopped run unregistered the outside module of a component that is still
+// listed by its folder: the registered-module pass takes the file the record
+// names, beside the folder pass.
+TEST_F(Remnants, AComponentListedByItsFolderLosesTheModuleItsRecordNames) {
+    const std::string outside = HoxaRoot() + "\\Upload\\upload.ocx";
+    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", outside));
+    ASSERT_TRUE(WriteFileBytes(ZelkFolder(2) + "\\readme.txt", "r"));
+    LeaveRecordOf(2, outside);
+
+    Lines listed = DetectLikeTheSelectionPage();
+    EXPECT_EQ(listed, Lines{Slot(2).displayName});
+    EXPECT_EQ(Slot(2).remnantCount, 0);
+    WorkerRun run = PickAndRemove(listed, {2});
+
+    ExpectEveryStepDone(run, 1);
+    EXPECT_EQ(WitnessLines(witness_), Lines{outside});
+    EXPECT_FALSE(FileExists(outside));
+    EXPECT_FALSE(FolderExists(ZelkFolder(2)));
     EXPECT_FALSE(RegKeyExists("HKLM\\SOFTWARE\\Hoxa"));
     EXPECT_EQ(DetectLikeTheSelectionPage(), Lines{});
 }
