@@ -22,6 +22,9 @@ struct ComponentRecord {
     std::string version;
     std::string modulePath;
     std::int32_t registryOnly = 0;
+    // Listed for what is left of it (ListRemnants): the number of remnants,
+    // each a step of the remnant pass; 0 for a slot listed otherwise or not at all.
+    std::int32_t remnantCount = 0;
 };
 
 // 22 slots, 20 filled; slots 20 and 21 stay empty and never match anything.

@@ -1,5 +1,7 @@
 #include "components/class_registration.h"
 
+#include "components/registry_key.h"
+
 namespace components {
 
 HKEY ClassRegistrationRoot() { return HKEY_LOCAL_MACHINE; }
@@ -8,6 +10,14 @@ std::string ClassKeyPath(const std::string& clsid) { return "SOFTWARE\\Classes\\
 
 std::string InprocServerKeyPath(const std::string& clsid) {
     return ClassKeyPath(clsid) + "\\InprocServer32";
+}
+
+std::string ReadRegisteredModulePath(const std::string& clsid) {
+    if (clsid.empty()) return std::string();
+    RegistryKey key;
+    key.SetRoot(ClassRegistrationRoot());
+    if (!key.SetKey(InprocServerKeyPath(clsid), false)) return std::string();
+    return key.ReadString("", "");
 }
 
 }  // namespace components

@@ -19,4 +19,8 @@ std::string ClassKeyPath(const std::string& clsid);
 // The class's "InprocServer32" key, whose default value is its module path.
 std::string InprocServerKeyPath(const std::string& clsid);
 
+// The default value of that key (a string of at most 255 bytes, as stored);
+// empty when there is none.
+std::string ReadRegisteredModulePath(const std::string& clsid);
+
 }  // namespace components

@@ -6,7 +6,8 @@ namespace components {
 
 // What the selection page lists on its first showing: the three listing steps
 // of detection.h in their order (ScanZelkModules, ScanActiveXModules, then
-// ListRegisteredOnly), after ReadRegisteredModules has filled the catalogue.
+// ListRegisteredOnly), then what is left of the components none of them
+// listed (ListRemnants), after ReadRegisteredModules has filled the catalogue.
 void ListInstalledComponents(const SelectionView& view);
 
 }  // namespace components

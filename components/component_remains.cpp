@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "components/class_registration.h"
 #include "components/cleanup.h"
 #include "components/install_locations.h"
+#include "components/removal_record.h"
 #include "components/windows_version.h"
 #include "win/code_page_text.h"
 #include "win/deletion_at_restart.h"
@@ -93,49 +95,167 @@ std::wstring SavedFile(MakerFolder saved, const std::string& displayName) {
     return win::JoinPath(folder, *name);
 }
 
-}  // namespace
-
-ComponentRemains FindRemains(const ComponentRecord& component,
-                             const std::vector<std::string>& companionFiles) {
-    ComponentRemains remains;
-    remains.index = component.index;
-    auto add = [&](Left left, Remnant remnant) {
-        if (left == Left::kStayed) remains.remnants.push_back(remnant);
-        if (left == Left::kAwaitingRestart) remains.awaitingRestart.push_back(remnant);
-    };
-    if (component.clsid.empty()) return remains;
-    const win::PendingDeletions pending = win::PendingDeletions::Read();
-    add(FolderLeft(ComponentFolder(MakerFolder::kZelkModules, component.clsid), pending),
-        Remnant::kZelkModuleFolder);
-    add(FolderLeft(ComponentFolder(MakerFolder::kActiveXModules, component.clsid), pending),
-        Remnant::kActiveXModuleFolder);
-    if (!component.modulePath.empty()) {
-        add(NamedFileLeft(component.modulePath, pending), Remnant::kModuleFile);
+// Nothing but folders all the way down: no file, no link, each folder held
+// and checked (win::HeldFolder) before it is listed, as the removal walks it.
+bool HoldsOnlyFolders(const win::HeldFolder& folder) {
+    if (!folder) return false;
+    win::FileFinder finder;
+    for (bool more = finder.First(folder.Path()); more; more = finder.Next()) {
+        if (finder.IsDots()) continue;
+        if (finder.IsReparsePoint() || !finder.IsDirectory()) return false;
+        if (!HoldsOnlyFolders(
+                win::HeldFolder::OpenEntry(folder, finder.Name(), finder.Attributes()))) {
+            return false;
+        }
     }
-    add(Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(component.clsid))),
-        Remnant::kClassKey);
-    add(Stayed(KeyExists(HKEY_LOCAL_MACHINE, UninstallEntryKey(component.clsid))),
-        Remnant::kUninstallEntry);
+    return true;
+}
+
+// A component folder the remnant pass can take: in its module folder held
+// from "Hoxa" down, named exactly the class id as the listing shows it (as
+// the folder passes match it; the file system would take the name in any
+// letter case), no link, and holding folders alone. One with a file is the
+// folder passes' (detection lists it by its files).
+bool IsTreeOfFolders(MakerFolder modules, const std::string& clsid) {
+    win::HeldFolderChain held = HoldMakerFolder(modules);
+    if (!held) return false;
+    win::FileFinder finder;
+    for (bool more = finder.First(held.Path()); more; more = finder.Next()) {
+        if (finder.IsDots() || !NamesClassId(finder.Name(), clsid)) continue;
+        if (!finder.IsDirectory() || finder.IsReparsePoint()) return false;
+        return HoldsOnlyFolders(
+            win::HeldFolder::OpenEntry(held.Innermost(), finder.Name(), finder.Attributes()));
+    }
+    return false;
+}
+
+// A file named by the registry that the removal acts on: a full path of exact
+// text, a file and no link (the removal checks the folders on the way again).
+bool IsTakeableNamedFile(const std::string& path) {
+    std::optional<std::wstring> wide = win::WidenText(path);
+    if (!wide || !win::IsFullPath(*wide)) return false;
+    DWORD attributes = win::AttributesOf(*wide);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+bool IsTakeableSavedFile(MakerFolder saved, const std::string& displayName) {
+    win::HeldFolderChain held = HoldMakerFolder(saved);
+    std::optional<std::wstring> name = win::WidenText(SavedName(displayName));
+    return held && name && !name->empty() &&
+           held.Innermost().HoldsPlainFile(*name, INVALID_FILE_ATTRIBUTES);
+}
+
+// One place of a component, what is left there, and whether a removal can
+// take what stayed.
+struct Probe {
+    RemnantPlace place;
+    Left left = Left::kNothing;
+    bool takeable = false;
+};
+
+// Every place FindRemains looks at, in its order: the one definition of what
+// is left of a component, for the outcome of a removal and for detection.
+// Whether a removal can take what stayed is judged only when asked: it looks
+// into folders, which the outcome after a removal has no need to.
+enum class Takeable { kJudged, kNotAsked };
+
+std::vector<Probe> ProbeComponent(const ComponentRecord& component,
+                                  const std::vector<std::string>& companionFiles,
+                                  const std::vector<std::string>& recordedFiles,
+                                  Takeable takeable) {
+    const bool judge = takeable == Takeable::kJudged;
+    std::vector<Probe> probes;
+    if (component.clsid.empty()) return probes;
+    const win::PendingDeletions pending = win::PendingDeletions::Read();
+    auto add = [&](Remnant kind, Left left, const std::function<bool()>& canTake,
+                   MakerFolder folder = {}, const std::string& named = {}) {
+        bool takes = judge && left == Left::kStayed && canTake();
+        probes.push_back({{kind, folder, named}, left, takes});
+    };
+    const auto always = [] { return true; };
+    std::vector<std::string> namedFiles;
+    auto addNamedFile = [&](Remnant kind, const std::string& path) {
+        if (std::find(namedFiles.begin(), namedFiles.end(), path) != namedFiles.end()) return;
+        namedFiles.push_back(path);
+        add(
+            kind, NamedFileLeft(path, pending), [&] { return IsTakeableNamedFile(path); }, {},
+            path);
+    };
+    const std::pair<MakerFolder, Remnant> moduleFolders[] = {
+        {MakerFolder::kZelkModules, Remnant::kZelkModuleFolder},
+        {MakerFolder::kActiveXModules, Remnant::kActiveXModuleFolder},
+    };
+    for (const auto& [modules, kind] : moduleFolders) {
+        add(
+            kind, FolderLeft(ComponentFolder(modules, component.clsid), pending),
+            [&] { return IsTreeOfFolders(modules, component.clsid); }, modules);
+    }
+    if (!component.modulePath.empty()) addNamedFile(Remnant::kModuleFile, component.modulePath);
+    add(Remnant::kClassKey,
+        Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(component.clsid))), always);
+    add(Remnant::kUninstallEntry,
+        Stayed(KeyExists(HKEY_LOCAL_MACHINE, UninstallEntryKey(component.clsid))), always);
     for (MakerFolder saved : {MakerFolder::kZelkSaved, MakerFolder::kActiveXSaved}) {
-        add(FileLeft(SavedFile(saved, component.displayName), pending), Remnant::kSavedFile);
+        add(
+            Remnant::kSavedFile, FileLeft(SavedFile(saved, component.displayName), pending),
+            [&] { return IsTakeableSavedFile(saved, component.displayName); }, saved);
     }
     // Before Windows Vista the removal leaves the values alone by design.
     if (IsVistaOrLater()) {
         for (const std::string& name : SavedValueNames(component.displayName)) {
-            add(Stayed(ValueExists(HKEY_CURRENT_USER, kSavedValuesKey, name)),
-                Remnant::kSavedValue);
+            add(Remnant::kSavedValue, Stayed(ValueExists(HKEY_CURRENT_USER, kSavedValuesKey, name)),
+                always, {}, name);
         }
     }
     if (component.clsid == TheCatalogue()[kCompanionOwnerSlot].clsid) {
         for (const char* companion : kCompanionClsids) {
-            add(Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(companion))),
-                Remnant::kCompanionClass);
+            add(Remnant::kCompanionClass,
+                Stayed(KeyExists(ClassRegistrationRoot(), ClassKeyPath(companion))), always, {},
+                companion);
         }
-        for (const std::string& file : companionFiles) {
-            add(NamedFileLeft(file, pending), Remnant::kCompanionFile);
+        for (const std::string& file : companionFiles) addNamedFile(Remnant::kCompanionFile, file);
+    }
+    for (const std::string& file : recordedFiles) addNamedFile(Remnant::kRecordedFile, file);
+    add(Remnant::kRecordEntry, Stayed(HasRecordEntry(component.clsid)), always);
+    return probes;
+}
+
+}  // namespace
+
+ComponentRemains FindRemains(const ComponentRecord& component,
+                             const std::vector<std::string>& companionFiles,
+                             const std::vector<std::string>& recordedFiles) {
+    ComponentRemains remains;
+    remains.index = component.index;
+    for (const Probe& probe :
+         ProbeComponent(component, companionFiles, recordedFiles, Takeable::kNotAsked)) {
+        if (probe.left == Left::kStayed) remains.remnants.push_back(probe.place.kind);
+        if (probe.left == Left::kAwaitingRestart) {
+            remains.awaitingRestart.push_back(probe.place.kind);
         }
     }
     return remains;
+}
+
+std::vector<RemnantPlace> FindRemovableRemnants(const ComponentRecord& component) {
+    std::vector<std::string> companionFiles;
+    if (component.clsid == TheCatalogue()[kCompanionOwnerSlot].clsid) {
+        for (const char* companion : kCompanionClsids) {
+            std::string path = ReadRegisteredModulePath(companion);
+            if (!path.empty()) companionFiles.push_back(path);
+        }
+        for (const std::string& path : RecordedPaths(component.clsid, RecordedFile::kCompanion)) {
+            companionFiles.push_back(path);
+        }
+    }
+    std::vector<RemnantPlace> places;
+    for (const Probe& probe :
+         ProbeComponent(component, companionFiles,
+                        RecordedPaths(component.clsid, RecordedFile::kModule), Takeable::kJudged)) {
+        if (probe.takeable) places.push_back(probe.place);
+    }
+    return places;
 }
 
 const char* RemnantText(Remnant remnant) {
@@ -158,6 +278,10 @@ const char* RemnantText(Remnant remnant) {
             return "동반 클래스 등록";
         case Remnant::kCompanionFile:
             return "동반 모듈 파일";
+        case Remnant::kRecordedFile:
+            return "기록된 모듈 파일";
+        case Remnant::kRecordEntry:
+            return "제거 기록";
     }
     return "";
 }

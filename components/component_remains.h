@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/catalogue.h"
+#include "components/install_locations.h"
 
 namespace components {
 
@@ -18,6 +19,8 @@ enum class Remnant {
     kSavedValue,           // one of its two saved values
     kCompanionClass,       // entry 7: a companion class key
     kCompanionFile,        // entry 7: a companion class's module file
+    kRecordedFile,         // a module file the removal record names (removal_record.h)
+    kRecordEntry,          // its entry in the removal record
 };
 
 // What is left of one component, each kind in the order above: what stayed,
@@ -35,13 +38,36 @@ struct ComponentRemains {
 // Looks for everything of a component that a removal takes: its folders in
 // both module folders, its registered module file, its class key in the
 // machine's classes, its Uninstall entry, its saved files and its saved values
-// (the values, not the key, which the cleanup itself creates), and for entry 7
+// (the values, not the key, which the cleanup itself creates), for entry 7
 // the companion classes and the module files they named (companionFiles, as the
-// removal read them before it deleted the classes). A module path that is not
-// a full path, or not exactly text, counts as left: the removal refused it.
-// A link where a folder or file should be counts as left too.
+// removal read them before it deleted the classes), the module files the
+// removal record named (recordedFiles, as the removal read them before it
+// forgot them; each file once, after those named above) and its entry in the
+// record. A module path that is not a full path, or not exactly text, counts
+// as left: the removal refused it. A link where a folder or file should be
+// counts as left too.
 ComponentRemains FindRemains(const ComponentRecord& component,
-                             const std::vector<std::string>& companionFiles);
+                             const std::vector<std::string>& companionFiles,
+                             const std::vector<std::string>& recordedFiles);
+
+// One remnant a removal can take, and where it is: the maker folder of a
+// module folder or a saved file; the path of a module file as the registry
+// named it (code page 949 text); the CLSID of a companion class.
+struct RemnantPlace {
+    Remnant kind = Remnant::kClassKey;
+    MakerFolder folder = MakerFolder::kZelkModules;
+    std::string named;
+};
+
+// What is left of a component on the machine as it is now, in the order of
+// FindRemains, where the companion files are those the companion classes'
+// keys and the removal record name now, and the recorded files the modules
+// the record names now:
+// only what stayed and a removal can take. Not what waits for a restart, nor
+// a link where a folder or file should be, nor a module path that is not a
+// full path or not exactly text, nor a module folder that holds a file or a
+// link (the folder passes take those).
+std::vector<RemnantPlace> FindRemovableRemnants(const ComponentRecord& component);
 
 // The remnant as the log names it, in Korean.
 const char* RemnantText(Remnant remnant);

@@ -8,6 +8,7 @@ int CountRemovalSteps(const ComponentCatalogue& catalogue) {
         if (record.selected != 1) continue;
         steps += record.zelkFileCount + record.activexFileCount;
         if (record.registryOnly == 1 && !record.modulePath.empty()) ++steps;
+        steps += record.remnantCount;
     }
     return steps;
 }

@@ -105,6 +105,10 @@ const char* RemnantKey(Remnant remnant) {
             return "companionClass";
         case Remnant::kCompanionFile:
             return "companionFile";
+        case Remnant::kRecordedFile:
+            return "recordedFile";
+        case Remnant::kRecordEntry:
+            return "recordEntry";
     }
     return "";
 }

@@ -11,6 +11,7 @@
 #include "components/folder_walk.h"
 #include "components/install_locations.h"
 #include "components/process_flags.h"
+#include "components/removal_record.h"
 #include "win/code_page_text.h"
 #include "win/deletion_at_restart.h"
 #include "win/file_finder.h"
@@ -39,6 +40,10 @@ bool EndsWith(const std::string& text, const char* suffix) {
     std::string tail(suffix);
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::size_t SlotOf(const ComponentRecord& component) {
+    return static_cast<std::size_t>(&component - TheCatalogue().data());
 }
 
 void DeleteSavedSettingsOf(const std::string& displayName) {
@@ -155,7 +160,8 @@ RemovalOutcome Removal::ReportOutcomes() {
     RemovalOutcome outcome;
     for (const ComponentRecord& component : TheCatalogue()) {
         if (component.selected == 0) continue;
-        ComponentRemains remains = FindRemains(component, companionFiles_);
+        ComponentRemains remains =
+            FindRemains(component, companionFiles_, recordedFiles_[SlotOf(component)]);
         LogLine(OutcomeLine(component, remains));
         outcome.components.push_back(remains);
     }
@@ -219,6 +225,10 @@ void Removal::ClearCompanionClasses(const std::string& clsid) {
 }
 
 void Removal::RemoveModuleFile(const std::string& modulePath) {
+    RemoveNamedModule(modulePath, UnregistrationStep::kCounted);
+}
+
+void Removal::RemoveNamedModule(const std::string& modulePath, UnregistrationStep step) {
     // A bare or relative name would be looked for in the current folder; a
     // path that is not exactly text of the code page names no file for sure.
     std::optional<std::wstring> path = win::WidenText(modulePath);
@@ -231,7 +241,7 @@ void Removal::RemoveModuleFile(const std::string& modulePath) {
             deleted = DeleteFileIfNamed(*path);
         } else if (Unregister(*path)) {
             LogLine(modulePath + kUnregisteredLine);
-            CountStep();
+            if (step == UnregistrationStep::kCounted) CountStep();
         }
     }
     FileDeletion last = DeleteFileNowOrAtRestart(*path);
@@ -250,7 +260,10 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
         if (finder.IsDots() || !finder.IsDirectory()) continue;
         std::wstring folder = win::JoinPath(modules.Path(), finder.Name());
         for (const ComponentRecord& component : TheCatalogue()) {
-            if (component.selected == 0 || !NamesClassId(finder.Name(), component.clsid)) continue;
+            if (component.selected == 0 || component.remnantCount != 0 ||
+                !NamesClassId(finder.Name(), component.clsid)) {
+                continue;
+            }
             LogLine(component.displayName + kStartLine);
             ComponentRecords records = ReadComponentRecords(component);
             RemoveModuleFolder(modules.Innermost(), finder.Name(), finder.Attributes());
@@ -269,10 +282,19 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
 
 void Removal::RemoveRegisteredModules() {
     for (const ComponentRecord& component : TheCatalogue()) {
-        if (component.selected == 0 || component.modulePath.empty()) continue;
+        if (component.selected == 0 || LastPassOf(component) != Pass::kRegisteredModules) {
+            continue;
+        }
         LogLine(component.displayName + kStartLine);
         ComponentRecords records = ReadComponentRecords(component);
-        RemoveModuleFile(component.modulePath);
+        if (!component.modulePath.empty()) RemoveModuleFile(component.modulePath);
+        // What a stopped run unregistered, whose class key went with it: only
+        // the record names it now. Detection counted no step for it.
+        for (const std::string& recorded : recordedFiles_[SlotOf(component)]) {
+            if (recorded != component.modulePath) {
+                RemoveNamedModule(recorded, UnregistrationStep::kNotCounted);
+            }
+        }
         DeleteClsidKey(component.clsid);
         DeleteUninstallEntry(component.clsid);
         DeleteSavedSettingsOf(component.displayName);
@@ -282,10 +304,113 @@ void Removal::RemoveRegisteredModules() {
     }
 }
 
+void Removal::FindPickedRemnants() {
+    for (const ComponentRecord& component : TheCatalogue()) {
+        if (component.selected == 0 || component.remnantCount == 0) continue;
+        remnantPlaces_[SlotOf(component)] = FindRemovableRemnants(component);
+    }
+}
+
+void Removal::RemoveRemnantFolder(MakerFolder modulesFolder, const std::string& clsid) {
+    win::HeldFolderChain modules = HoldMakerFolder(modulesFolder);
+    std::optional<std::wstring> name = win::WidenText(clsid);
+    if (!modules || !name) return;
+    for (const std::wstring& scheduled : DeleteFolderTree(win::JoinPath(modules.Path(), *name))) {
+        LogLine(win::NarrowForDisplay(win::LastName(scheduled)) + kScheduledLine);
+    }
+}
+
+void Removal::RemoveRemnant(const ComponentRecord& component, const RemnantPlace& place) {
+    switch (place.kind) {
+        case Remnant::kZelkModuleFolder:
+        case Remnant::kActiveXModuleFolder:
+            RemoveRemnantFolder(place.folder, component.clsid);
+            return;
+        case Remnant::kModuleFile:
+        case Remnant::kRecordedFile:
+            RemoveNamedModule(place.named, UnregistrationStep::kNotCounted);
+            return;
+        case Remnant::kCompanionFile:
+            // As ClearCompanionClasses takes them: without unregistration.
+            if (std::optional<std::wstring> path = win::WidenText(place.named);
+                path && win::IsFullPath(*path)) {
+                DeleteNamedFile(*path);
+            }
+            return;
+        case Remnant::kClassKey:
+            DeleteClsidKey(component.clsid);
+            return;
+        case Remnant::kCompanionClass:
+            DeleteClsidKey(place.named);
+            return;
+        case Remnant::kUninstallEntry:
+            DeleteUninstallEntry(component.clsid);
+            return;
+        case Remnant::kSavedFile:
+            if (place.folder == MakerFolder::kZelkSaved) {
+                DeleteZelkSavedFile(component.displayName);
+            } else {
+                DeleteActiveXSavedFile(component.displayName);
+            }
+            return;
+        case Remnant::kSavedValue:
+            DeleteSavedValues(component.displayName);
+            return;
+        case Remnant::kRecordEntry:
+            ForgetRecordedComponent(component.clsid);
+            return;
+    }
+}
+
+void Removal::RemoveRemnants() {
+    for (const ComponentRecord& component : TheCatalogue()) {
+        if (component.selected == 0 || component.remnantCount == 0) continue;
+        LogLine(component.displayName + kStartLine);
+        for (const RemnantPlace& place : remnantPlaces_[SlotOf(component)]) {
+            RemoveRemnant(component, place);
+            CountStep();
+        }
+    }
+}
+
+Removal::Pass Removal::LastPassOf(const ComponentRecord& component) const {
+    if (component.remnantCount != 0) return Pass::kRemnants;
+    if (!component.modulePath.empty() || !recordedFiles_[SlotOf(component)].empty()) {
+        return Pass::kRegisteredModules;
+    }
+    if (component.activexFileCount != 0) return Pass::kActiveXFolder;
+    return Pass::kZelkFolder;
+}
+
+void Removal::ForgetComponentsDoneBy(Pass pass) {
+    for (const ComponentRecord& component : TheCatalogue()) {
+        if (component.selected == 0 || LastPassOf(component) != pass) continue;
+        ForgetRecordedComponent(component.clsid);
+    }
+}
+
 std::int32_t Removal::RemoveSelectedComponents() {
+    // The remnants are found as detection found them, before the record is
+    // written: after it, every picked component would have an entry there,
+    // one remnant more than detection counted.
+    FindPickedRemnants();
+    WriteRemovalRecord(TheCatalogue());
+    for (const ComponentRecord& component : TheCatalogue()) {
+        if (component.selected == 0) continue;
+        recordedFiles_[SlotOf(component)] = RecordedPaths(component.clsid, RecordedFile::kModule);
+        for (const std::string& path : RecordedPaths(component.clsid, RecordedFile::kCompanion)) {
+            companionFiles_.push_back(path);
+        }
+    }
     RemoveFolderPass(MakerFolder::kZelkModules);
+    ForgetComponentsDoneBy(Pass::kZelkFolder);
     RemoveFolderPass(MakerFolder::kActiveXModules);
+    ForgetComponentsDoneBy(Pass::kActiveXFolder);
     RemoveRegisteredModules();
+    ForgetComponentsDoneBy(Pass::kRegisteredModules);
+    RemoveRemnants();
+    ForgetComponentsDoneBy(Pass::kRemnants);
+    CloseRemovalRecord();
 
     // The bar ends full whatever was counted.
     report_.ShowProgress(steps_.stepsTotal);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,7 +55,12 @@ public:
           helper_(run.unregistrationHelper),
           limitMs_(run.unregistrationLimitMs) {}
 
-    // The two folder passes and the registered-module pass; gives allStepsDone.
+    // Writes the removal record (removal_record.h) first, then runs the two
+    // folder passes, the registered-module pass (which also takes the module
+    // files the record of a stopped run names and no class key does any more)
+    // and the remnant pass, forgets
+    // each component in the record after its last pass and closes the record
+    // at the end; gives allStepsDone.
     std::int32_t RemoveSelectedComponents();
 
     // Unregisters and deletes every file of a component folder tree, one step a
@@ -66,6 +72,12 @@ public:
     // its path has been checked and held (win::HeldFolderChain) and the file is
     // no link; one in use goes at the next restart.
     void RemoveModuleFile(const std::string& modulePath);
+
+    // Removes one remnant of a component listed for what is left of it
+    // (FindRemovableRemnants): a module folder's tree, a module file (checked,
+    // unregistered and deleted as RemoveModuleFile does), a class key, the
+    // Uninstall entry, saved files and values, or the record's entry.
+    void RemoveRemnant(const ComponentRecord& component, const RemnantPlace& place);
 
     // Checks what is left of each picked component, in catalogue order, and
     // logs one line for each (FindRemains, OutcomeLine); the report gets it too.
@@ -82,8 +94,21 @@ public:
     void CountStep();
 
 private:
+    // The passes in their order; a component is done after the last that takes it.
+    enum class Pass { kZelkFolder, kActiveXFolder, kRegisteredModules, kRemnants };
+    Pass LastPassOf(const ComponentRecord& component) const;
+    void ForgetComponentsDoneBy(Pass pass);
+
+    // Whether the unregistration of a module file takes a step of its own.
+    enum class UnregistrationStep { kCounted, kNotCounted };
+    void RemoveNamedModule(const std::string& modulePath, UnregistrationStep step);
+
     void RemoveFolderPass(MakerFolder modulesFolder);
     void RemoveRegisteredModules();
+    // One step per remnant, found before the record was written.
+    void FindPickedRemnants();
+    void RemoveRemnants();
+    void RemoveRemnantFolder(MakerFolder modulesFolder, const std::string& clsid);
     void ClearCompanionClasses(const std::string& clsid);
     // Deletes a file named by a path from the registry or the system, unless a
     // part of the path is a link, which the log tells; one in use goes at the
@@ -102,6 +127,10 @@ private:
     // The module files of entry 7's companion classes, as their registrations
     // named them before the classes were deleted.
     std::vector<std::string> companionFiles_;
+    // Per catalogue slot: the remnants of a component listed for them, and the
+    // module files the record named once it was written.
+    std::array<std::vector<RemnantPlace>, kCatalogueSlots> remnantPlaces_;
+    std::array<std::vector<std::string>, kCatalogueSlots> recordedFiles_;
 };
 
 // Deletes what is left of a folder tree, read-only files included, and the

@@ -1,6 +1,7 @@
 #include "components/selection_picks.h"
 
 #include "components/process_flags.h"
+#include "components/remnant_listing.h"
 
 namespace components {
 
@@ -11,6 +12,11 @@ constexpr char kVersionMarker[] = "(Version :";
 }  // namespace
 
 std::string ComponentNameOf(const std::string& entryText) {
+    const std::string suffix = kRemnantEntrySuffix;
+    if (entryText.size() > suffix.size() &&
+        entryText.compare(entryText.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return entryText.substr(0, entryText.size() - suffix.size());
+    }
     std::size_t marker = entryText.find(kVersionMarker);
     if (marker == std::string::npos || marker <= 1) return entryText;
     return entryText.substr(0, marker - 1);

@@ -14,7 +14,8 @@ struct ListedEntry {
 };
 
 // The catalogue name an entry stands for: its text without a trailing
-// " (Version :..." part.
+// " (Version :..." part, or without the remnant entry's " (남은 항목)"
+// (kRemnantEntrySuffix).
 std::string ComponentNameOf(const std::string& entryText);
 
 // What Next on the selection page does with its list: every catalogue slot

@@ -41,7 +41,9 @@ void PickLikeTheSelectionPage(const std::vector<std::string>& listed, const Pick
     std::vector<components::ListedEntry> entries;
     for (const std::string& item : listed) {
         bool picked = picks.selectAll;
-        for (int slot : picks.slots) picked = picked || catalogue[slot].displayName == item;
+        // Matched as the page matches its entries, remnant entries included.
+        std::string name = components::ComponentNameOf(item);
+        for (int slot : picks.slots) picked = picked || catalogue[slot].displayName == name;
         entries.push_back({item, picked});
     }
     components::MarkPickedComponents(catalogue, entries);

@@ -15,8 +15,9 @@ namespace removal_tests {
 // the catalogue is reset first. Gives the list's item texts in list order.
 std::vector<std::string> DetectLikeTheSelectionPage();
 
-// The user's picks: the listed items whose display name is one of the slots', or
-// every item and the select-all box; then Next, as the page takes it.
+// The user's picks: the listed items that stand for one of the slots (their
+// display name, or its remnant entry), or every item and the select-all box;
+// then Next, as the page takes it.
 struct Picks {
     std::vector<int> slots;
     bool selectAll = false;

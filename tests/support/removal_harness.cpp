@@ -367,6 +367,9 @@ void RemoveTestState() {
     }
     testing_support::RemoveTree(HoxaRoot());
     SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\HoxaFixtureModules");
+    // The removal record and the keys above it; nothing else of the test
+    // machine's lives there.
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Hoxa");
     SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\AppDataLow\\Software\\Hoxa");
     const char* uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
     for (const components::ComponentRecord& record : components::InitialCatalogue()) {

@@ -140,8 +140,9 @@ bool RegKeyPresent(HKEY root, const std::string& key);
 bool RegValuePresent(HKEY root, const std::string& key, const std::string& name);
 
 // Removes what a test made under Program Files\Hoxa, the module fixtures'
-// record key, any catalogue class and Uninstall keys left behind, and every
-// deletion scheduled for the next restart.
+// record key, the removal record (HKLM\SOFTWARE\Hoxa and all below it), any
+// catalogue class and Uninstall keys left behind, and every deletion
+// scheduled for the next restart.
 void RemoveTestState();
 
 // The paths the system is to delete at its next restart, as its record

@@ -58,6 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"PlainNameMatchesWhole", {{"Hoxa 툴바", true}}, 0, 1, {12}, 0},
         // Names are compared byte for byte: the upper-case maker name is another slot.
         PickCase{"CaseMatters", {{"HOXA 툴바 검색창", true}}, 0, 1, {13}, 0},
+        PickCase{"RemnantEntryMarksItsSlot",
+                 {{"Hoxa 툴바 (남은 항목)", true}, {"Hoxa 개인 방화벽 (남은 항목)", false}},
+                 0,
+                 1,
+                 {12},
+                 0},
+        // Only the whole suffix at the very end, after a name, marks a remnant entry.
+        PickCase{"RemnantSuffixAloneOrInsideKeepsTheText",
+                 {{" (남은 항목)", true}, {"Hoxa 툴바 (남은 항목) ", true}},
+                 0,
+                 2,
+                 {},
+                 0},
         PickCase{"UnknownTextMarksNothing", {{"Other 툴바", true}}, 0, 1, {}, 0},
         // A marker at the very start leaves nothing before it to be a name.
         PickCase{"MarkerAtTheStartKeepsTheText", {{" (Version :1)", true}}, 0, 1, {}, 0},
@@ -81,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
-TEST(RemovalSteps, CountsTheFilesOfPickedComponentsAndOneForARegisteredOnlyModule) {
+TEST(RemovalSteps, CountsFilesOfPickedComponentsOneForARegisteredOnlyModuleAndEachRemnant) {
     ComponentCatalogue catalogue = components::InitialCatalogue();
     EXPECT_EQ(components::CountRemovalSteps(catalogue), 0);
 
@@ -97,8 +110,11 @@ TEST(RemovalSteps, CountsTheFilesOfPickedComponentsAndOneForARegisteredOnlyModul
     catalogue[4].selected = 1;
     catalogue[4].activexFileCount = 1;
     catalogue[4].modulePath = "C:\\Program Files\\Hoxa\\HoxaActiveX\\x\\x.dll";
+    catalogue[5].selected = 1;
+    catalogue[5].remnantCount = 6;
+    catalogue[6].remnantCount = 40;  // not picked: no steps
 
-    EXPECT_EQ(components::CountRemovalSteps(catalogue), 3 + 4 + 1 + 0 + 1);
+    EXPECT_EQ(components::CountRemovalSteps(catalogue), 3 + 4 + 1 + 0 + 1 + 6);
 }
 
 }  // namespace

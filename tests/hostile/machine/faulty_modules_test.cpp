@@ -214,8 +214,11 @@ TEST_F(FaultyModules, EndedByForceWhileASlowModuleUnregisters) {
     EXPECT_TRUE(desktop::WaitFor(
         [] { return testing_support::ProcessesNamed("HoxaActiveXManager.exe") == 0; }, 10000))
         << "the helper outlived the program";
+    // Ended by force, it leaves its record of what was under way.
+    Footprint stopped = footprint;
+    stopped.Add(Footprint::OfAnUnfinishedRun());
     Outcome afterStop;
-    Check(before, TakeMachineState(), footprint, afterStop);
+    Check(before, TakeMachineState(), stopped, afterStop);
     EXPECT_EQ(afterStop.Lost(), "");
     EXPECT_TRUE(FileExists(ZelkFolder(2) + "\\slow.dll"));
 

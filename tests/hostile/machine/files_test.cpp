@@ -236,10 +236,13 @@ TEST_F(FilesScenario, LinksOutOfTheComponentAndInCycles) {
 
     ASSERT_TRUE(outcome.worker.ended);
     EXPECT_EQ(outcome.Lost(), "");
-    std::vector<std::string> expected = {DisplayName(3), DisplayName(6)};
+    // Entry 4 is listed for its Uninstall entry alone, its one remnant step.
+    std::vector<std::string> expected = {DisplayName(3), DisplayName(6),
+                                         DisplayName(4) + " (남은 항목)"};
     EXPECT_EQ(outcome.listed, expected) << "a linked folder holds none of the component's files";
-    EXPECT_EQ(outcome.picked, std::vector<int>{3});
-    EXPECT_EQ(outcome.worker.steps.stepsDone, 1);
+    EXPECT_EQ(outcome.picked, (std::vector<int>{3, 4}));
+    EXPECT_EQ(outcome.worker.steps.stepsDone, 2);
+    EXPECT_EQ(outcome.worker.steps.allStepsDone, 1);
     EXPECT_FALSE(FileExists(ZelkFolder(3) + "\\own.dll"));
     // Under Wine no Windows call removes a link: they stay, and so do the folders
     // that hold them.
@@ -250,6 +253,7 @@ TEST_F(FilesScenario, LinksOutOfTheComponentAndInCycles) {
     }
     stays.push_back(FileEntry(ZelkFolder(3)));
     stays.push_back(FileEntry(ZelkFolder(3) + "\\sub"));
+    stays.push_back(FileEntry(ActiveXFolder(4)));
     EXPECT_EQ(Join(UnexpectedRemnants(outcome.remnants, stays)), "");
     Tally("files: links out and cycles", 6, 0, outcome.violations.size());
 }

@@ -20,6 +20,8 @@ using Effect = Allowance::Effect;
 constexpr char kClassesKey[] = "HKLM\\Software\\Classes\\CLSID\\";
 constexpr char kUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr char kFixtureRecordKey[] = "SOFTWARE\\HoxaFixtureModules";
+constexpr char kRecordSubKey[] = "SOFTWARE\\Hoxa\\HoxaActiveX\\RemovalUnderWay\\";
+constexpr char kRecordKey[] = "HKLM\\Software\\Hoxa\\HoxaActiveX\\RemovalUnderWay\\";
 constexpr char kSpecialModule[] = "HoxaPle.ocx";
 constexpr const char* kSpecialSystemFiles[] = {"\\HoxaPle.ocx", "\\HOXAPLE.ZPUM"};
 constexpr const char* kSavedKeyChain[] = {
@@ -76,6 +78,33 @@ std::string RegisteredModulePath(const std::string& clsid) {
     RegCloseKey(opened);
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::string();
     return std::string(buffer, strnlen(buffer, size));
+}
+
+// A stopped run's removal record of a component: value name -> module path.
+std::vector<std::pair<std::string, std::string>> RecordedModules(const std::string& clsid) {
+    std::vector<std::pair<std::string, std::string>> modules;
+    std::string path = std::string(kRecordSubKey) + clsid;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS) {
+        return modules;
+    }
+    for (DWORD index = 0;; ++index) {
+        char name[256];
+        DWORD nameSize = sizeof name;
+        char data[1024];
+        DWORD dataSize = sizeof data - 1;
+        DWORD type = 0;
+        if (RegEnumValueA(key, index, name, &nameSize, nullptr, &type,
+                          reinterpret_cast<BYTE*>(data), &dataSize) != ERROR_SUCCESS) {
+            break;
+        }
+        if (type != REG_SZ) continue;
+        data[dataSize] = '\0';
+        modules.emplace_back(std::string(name, nameSize), std::string(data));
+    }
+    RegCloseKey(key);
+    return modules;
 }
 
 // The fixture modules' records: module path -> the classes it registered.
@@ -202,6 +231,14 @@ Footprint Footprint::OfPickedComponents(bool selectAll) {
             AddModuleFile(builder, record.modulePath, Source::kComponent,
                           name + ": its registered module");
         }
+        // A stopped run's record names module files whose class keys may be gone.
+        for (const auto& [value, path] : RecordedModules(record.clsid)) {
+            if (value.rfind("Module ", 0) == 0) modulePaths.push_back(path);
+            AddModuleFile(builder, path, Source::kComponent,
+                          name + ": a module file the removal record names");
+        }
+        builder.Subtree(RegistryEntry(32, kRecordKey + record.clsid), Source::kComponent,
+                        name + ": its entry in a stopped run's removal record");
         builder.Subtree(RegistryEntry(32, kClassesKey + record.clsid), Source::kComponent,
                         name + ": its class registration");
         builder.Subtree(RegistryEntry(32, kUninstallKey + record.clsid), Source::kComponent,
@@ -289,6 +326,19 @@ Footprint Footprint::OfPickedComponents(bool selectAll) {
     for (Allowance& allowance : BrowserRecordAllowances()) builder.Add(std::move(allowance));
     Footprint footprint;
     footprint.allowances_ = builder.Take();
+    return footprint;
+}
+
+Footprint Footprint::OfAnUnfinishedRun() {
+    const std::string why = "the record of a removal that did not finish";
+    Footprint footprint;
+    for (const char* key : {"HKLM\\Software\\Hoxa", "HKLM\\Software\\Hoxa\\HoxaActiveX"}) {
+        footprint.allowances_.push_back(
+            {RegistryEntry(32, key), 0, false, Effect::kMayAppear, Source::kSideEffect, why});
+    }
+    footprint.allowances_.push_back(
+        {RegistryEntry(32, "HKLM\\Software\\Hoxa\\HoxaActiveX\\RemovalUnderWay"), 0, true,
+         Effect::kMayAppear, Source::kSideEffect, why});
     return footprint;
 }
 

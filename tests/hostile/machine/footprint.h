@@ -58,6 +58,9 @@ struct Allowance {
 class Footprint {
 public:
     static Footprint OfPickedComponents(bool selectAll);
+    // What a run that did not finish (stopped by force, crashed) may leave
+    // besides: its record of what was under way, below the keys it created.
+    static Footprint OfAnUnfinishedRun();
 
     const std::vector<Allowance>& Allowances() const { return allowances_; }
     void Add(const Footprint& other);

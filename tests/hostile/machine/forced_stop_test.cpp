@@ -18,6 +18,7 @@
 
 #include "components/catalogue.h"
 #include "components/process_flags.h"
+#include "components/selection_picks.h"
 #include "tests/hostile/machine/machine_prep.h"
 #include "tests/hostile/machine/probe_runner.h"
 #include "tests/hostile/machine/scenario.h"
@@ -71,6 +72,31 @@ void PrepareMachine() {
         ASSERT_TRUE(AddSavedSettings(slot));
     }
     AddBystanders({7, 2, 8});
+}
+
+// The items of a listing that stand for one of the slots: by its name, or for
+// what is left of it (matched as the selection page matches them).
+std::vector<std::string> EntriesOf(const std::vector<std::string>& listed,
+                                   const std::vector<int>& slots) {
+    std::vector<std::string> entries;
+    for (const std::string& item : listed) {
+        std::string name = components::ComponentNameOf(item);
+        for (int slot : slots) {
+            if (DisplayName(slot) == name) entries.push_back(item);
+        }
+    }
+    return entries;
+}
+
+// After the run that follows a stop, a further detection finds nothing of the
+// picked components, not even a remnant entry, and nothing of them is left.
+void ExpectNothingOfThePickedAfterOneMoreRun(const std::vector<std::string>& thirdListed,
+                                             const std::vector<int>& picked,
+                                             const std::vector<std::string>& left, int stopAfter) {
+    EXPECT_EQ(Join(EntriesOf(thirdListed, picked)), "")
+        << "listed after the run that followed the stop after " << stopAfter << " calls";
+    EXPECT_EQ(Join(left), "") << "left after the run that followed the stop after " << stopAfter
+                              << " calls";
 }
 
 struct Mode {
@@ -202,6 +228,7 @@ protected:
         for (const std::string& reason : RemnantReasons(outcome.awaitingRestart)) {
             left.push_back(reason + " (deleted at the next restart)");
         }
+        ExpectNothingOfThePickedAfterOneMoreRun(thirdListed, picked, left, stopAfter);
         return left;
     }
 
@@ -231,15 +258,21 @@ protected:
         for (int k = 0; k < total; ++k) {
             report += "call " + std::to_string(k + 1) + ": " + calls[k] + "\r\n";
         }
+        int stopsWithSomethingLeft = 0;
         for (int stop : stops) {
             SCOPED_TRACE("stopped after " + std::to_string(stop) + " calls");
             std::vector<std::string> left = StopThenRunAgain(mode, stop, calls, reference);
+            if (!left.empty()) ++stopsWithSomethingLeft;
             report += "stopped after call " + std::to_string(stop) + ": ";
             report += left.empty() ? std::string("nothing is left") : "left: ";
             for (std::size_t i = 0; i < left.size(); ++i) report += (i ? "; " : "") + left[i];
             report += "\r\n";
             if (HasFatalFailure()) break;
         }
+        report += "stop points with something left: " + std::to_string(stopsWithSomethingLeft) +
+                  " of " + std::to_string(stops.size()) + "\r\n";
+        std::printf("[forced stop] %s: something left after %d of %zu stop points\n", mode.name,
+                    stopsWithSomethingLeft, stops.size());
         std::string path = testing_support::TestFolder() + "\\forced_stop_" + mode.slug +
                            (everyStep ? "_every_step" : "") + ".txt";
         testing_support::WriteFileBytes(path, report);

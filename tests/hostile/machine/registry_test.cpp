@@ -145,8 +145,11 @@ TEST_F(RegistryScenario, ModulePathsOfEveryShapeAndLength) {
     // that fits the 255 bytes read with its terminator and names a file with a
     // version resource. (255 bytes without a terminator do not fit: Wine's ANSI
     // read wants room for the terminator it adds.)
+    // The others are listed for what is left of them, their class keys and
+    // Uninstall entries, which a removal takes whatever their values.
     std::vector<std::string> expected;
     for (int slot : {0, 1, 2, 9, 10, 11, 3, 13, 14}) expected.push_back(DisplayName(slot));
+    for (int slot : {4, 5, 6, 8, 12, 15}) expected.push_back(DisplayName(slot) + " (남은 항목)");
     EXPECT_EQ(Sorted(outcome.listed), Sorted(expected));
     const components::ComponentCatalogue& catalogue = components::TheCatalogue();
     EXPECT_EQ(catalogue[3].modulePath, fits);
@@ -155,7 +158,7 @@ TEST_F(RegistryScenario, ModulePathsOfEveryShapeAndLength) {
               "%ProgramFiles%\\HoxaHostileOutside\\victims\\expand_folder.dll")
         << "an expandable string is taken as stored";
     EXPECT_EQ(catalogue[15].modulePath, "%ProgramFiles%\\HoxaHostileOutside\\victims\\expand.dll")
-        << "read, but its file has no version: not listed";
+        << "read, but its file has no version: listed for its keys alone";
     for (int slot : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12}) {
         EXPECT_EQ(catalogue[slot].modulePath, "") << DisplayName(slot);
     }
