@@ -282,6 +282,8 @@ const char* RemnantText(Remnant remnant) {
             return "기록된 모듈 파일";
         case Remnant::kRecordEntry:
             return "제거 기록";
+        case Remnant::kBrowserRecord:
+            return "브라우저 기록";
     }
     return "";
 }

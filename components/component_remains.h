@@ -21,6 +21,7 @@ enum class Remnant {
     kCompanionFile,        // entry 7: a companion class's module file
     kRecordedFile,         // a module file the removal record names (removal_record.h)
     kRecordEntry,          // its entry in the removal record
+    kBrowserRecord,        // a record the browser or Windows keeps of it (browser_records.h)
 };
 
 // What is left of one component, each kind in the order above: what stayed,

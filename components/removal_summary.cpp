@@ -109,6 +109,8 @@ const char* RemnantKey(Remnant remnant) {
             return "recordedFile";
         case Remnant::kRecordEntry:
             return "recordEntry";
+        case Remnant::kBrowserRecord:
+            return "browserRecord";
     }
     return "";
 }

@@ -162,11 +162,26 @@ RemovalOutcome Removal::ReportOutcomes() {
         if (component.selected == 0) continue;
         ComponentRemains remains =
             FindRemains(component, companionFiles_, recordedFiles_[SlotOf(component)]);
+        AddBrowserRecordsLeft(component, remains);
         LogLine(OutcomeLine(component, remains));
         outcome.components.push_back(remains);
     }
     report_.Outcome(outcome);
     return outcome;
+}
+
+void Removal::KeepBrowserRecords(const ComponentRecord& component,
+                                 const ComponentRecords& records) {
+    std::optional<ComponentRecords>& kept = browserRecords_[SlotOf(component)];
+    if (!kept) kept = records;
+}
+
+void Removal::AddBrowserRecordsLeft(const ComponentRecord& component, ComponentRemains& remains) {
+    const std::optional<ComponentRecords>& kept = browserRecords_[SlotOf(component)];
+    if (!kept) return;
+    RecordsLeft left = FindRecordsLeft(*kept);
+    if (!left.stayed.empty()) remains.remnants.push_back(Remnant::kBrowserRecord);
+    if (!left.awaitingRestart.empty()) remains.awaitingRestart.push_back(Remnant::kBrowserRecord);
 }
 
 void Removal::CountStep() {
@@ -266,6 +281,8 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
             }
             LogLine(component.displayName + kStartLine);
             ComponentRecords records = ReadComponentRecords(component);
+            KeepBrowserRecords(component, records);
+            KeepBrowserRecords(component, records);
             RemoveModuleFolder(modules.Innermost(), finder.Name(), finder.Attributes());
             for (const std::wstring& scheduled : DeleteFolderTree(folder)) {
                 LogLine(win::NarrowForDisplay(win::LastName(scheduled)) + kScheduledLine);
@@ -287,6 +304,7 @@ void Removal::RemoveRegisteredModules() {
         }
         LogLine(component.displayName + kStartLine);
         ComponentRecords records = ReadComponentRecords(component);
+        KeepBrowserRecords(component, records);
         if (!component.modulePath.empty()) RemoveModuleFile(component.modulePath);
         // What a stopped run unregistered, whose class key went with it: only
         // the record names it now. Detection counted no step for it.
@@ -358,6 +376,10 @@ void Removal::RemoveRemnant(const ComponentRecord& component, const RemnantPlace
             return;
         case Remnant::kRecordEntry:
             ForgetRecordedComponent(component.clsid);
+            return;
+        case Remnant::kBrowserRecord:
+            // Found only after a removal, for its outcome; detection lists
+            // none, so there is no such place to remove.
             return;
     }
 }

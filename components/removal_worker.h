@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "components/browser_records.h"
 #include "components/component_remains.h"
 #include "components/install_locations.h"
 #include "components/module_unregistration.h"
@@ -82,6 +84,10 @@ public:
     // Checks what is left of each picked component, in catalogue order, and
     // logs one line for each (FindRemains, OutcomeLine); the report gets it too.
     RemovalOutcome ReportOutcomes();
+    // The browser's and Windows' records of a component as its first pass read
+    // them, and, for its outcome, those of them still there.
+    void KeepBrowserRecords(const ComponentRecord& component, const ComponentRecords& records);
+    void AddBrowserRecordsLeft(const ComponentRecord& component, ComponentRemains& remains);
 
     // The two system-folder files that go with the special module.
     void DeleteSpecialSystemFiles();
@@ -131,6 +137,9 @@ private:
     // module files the record named once it was written.
     std::array<std::vector<RemnantPlace>, kCatalogueSlots> remnantPlaces_;
     std::array<std::vector<std::string>, kCatalogueSlots> recordedFiles_;
+    // What the browser and Windows kept of each component, as its first pass
+    // read it before anything of it went: checked again for its outcome.
+    std::array<std::optional<ComponentRecords>, kCatalogueSlots> browserRecords_;
 };
 
 // Deletes what is left of a folder tree, read-only files included, and the

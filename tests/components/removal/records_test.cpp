@@ -617,6 +617,14 @@ TEST_F(BrowserRecords, AHeldDownloadedFileGoesAtTheRestart) {
     components::RecordsLeft left = components::FindRecordsLeft(records);
     EXPECT_TRUE(left.stayed.empty());
     EXPECT_EQ(left.awaitingRestart, std::vector<std::string>{held});
+    // The component's outcome says so: its records wait for the restart.
+    ASSERT_EQ(run.outcome.components.size(), 1u);
+    EXPECT_TRUE(run.outcome.components[0].remnants.empty());
+    EXPECT_EQ(run.outcome.components[0].awaitingRestart,
+              std::vector<components::Remnant>{components::Remnant::kBrowserRecord});
+    EXPECT_EQ(run.outcomeLines,
+              std::vector<std::string>{Slot(0).displayName +
+                                       "의 남은 항목은 다시 시작할 때 삭제: 브라우저 기록"});
 }
 
 // A module's own DllUnregisterServer deletes its class key with all it
