@@ -12,8 +12,10 @@
 #include "components/catalogue.h"
 #include "components/cleanup.h"
 #include "components/process_flags.h"
+#include "components/removal_steps.h"
 #include "components/removal_worker.h"
 #include "tests/fixtures/modules/fixture_support.h"
+#include "tests/support/page_picks.h"
 #include "tests/support/removal_harness.h"
 #include "tests/support/file_holder.h"
 #include "tests/support/files.h"
@@ -482,6 +484,28 @@ TEST_F(Worker, TheOutcomeLineNamesWhatStayed) {
         module_fixtures::RemoveSymbolicLink(ZelkFolder(4) + "\\linked");
         module_fixtures::RemoveSymbolicLink(ZelkSaved());
     }
+}
+
+// "Hoxa 툴바" (slot 12), registered only, and "HOXA 툴바 검색창" (slot 13), in a
+// folder, are two components, though the one name begins the other in another
+// letter case: both are listed, picked and removed.
+TEST_F(Worker, TheToolbarAndItsSearchBoxAreBothListedAndRemoved) {
+    const std::string search = ZelkFolder(13) + "\\search.dll";
+    const std::string toolbar = HoxaRoot() + "\\Toolbar\\toolbar.dll";
+    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", search));
+    ASSERT_TRUE(CopyFixture("fixture_module_ok.dll", toolbar));
+    ASSERT_TRUE(module_fixtures::RegisterModule(toolbar, Slot(12).clsid));
+
+    std::vector<std::string> listed = DetectLikeTheSelectionPage();
+    EXPECT_EQ(listed, (Lines{Slot(13).displayName, Slot(12).displayName}));
+    PickLikeTheSelectionPage(listed, Picks{{12, 13}, false});
+    WorkerRun run = RunWorker(components::CountRemovalSteps(components::TheCatalogue()));
+
+    ExpectFinishedRun(run);
+    EXPECT_EQ(run.outcomeLines, (Lines{Gone(12), Gone(13)}));
+    EXPECT_FALSE(FileExists(search));
+    EXPECT_FALSE(FileExists(toolbar));
+    EXPECT_FALSE(RegKeyExists("HKLM\\SOFTWARE\\Classes\\CLSID\\" + Slot(12).clsid));
 }
 
 // A log longer than the list shows keeps its newest line in view, all along.
