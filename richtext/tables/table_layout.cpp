@@ -231,11 +231,12 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
 
     if (columns > 0 && rows > 0) {
         pos = 0;
+        std::size_t cellCursor = 0;
         for (int i = 0; i < rows; ++i) {
             if (!FindTag(table, pos, "tr")) break;
             std::size_t end = pos;
             FindRowEnd(table, end);
-            LayoutTableRow(host, table.substr(pos, end - pos), inner, layout, i);
+            LayoutTableRow(host, table.substr(pos, end - pos), inner, layout, i, cellCursor);
             pos = end + kRowCloseLength;
         }
     }
@@ -260,7 +261,7 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
 }
 
 void LayoutTableRow(TableHost& host, std::string_view row, const RECT& inner, TableLayout& layout,
-                    int rowIndex) {
+                    int rowIndex, std::size_t& cellCursor) {
     const bool measuring = host.Measuring();
     OpenScope(host, "tr");
     host.ApplyStyleRule("tr");
@@ -283,6 +284,7 @@ void LayoutTableRow(TableHost& host, std::string_view row, const RECT& inner, Ta
         while (slot < columns && slots[slot].colSpan < 0) ++slot;
         // The slots never come back: no later cell of the row finds one.
         if (slot >= columns) break;
+        if (!measuring && cellCursor >= layout.cellSteps.size()) break;
         std::size_t cellEnd = cellStart;
         FindCellEnd(row, cellEnd);
         pos = cellEnd;
@@ -291,13 +293,17 @@ void LayoutTableRow(TableHost& host, std::string_view row, const RECT& inner, Ta
             measuring ? RECT{} : CellRectangle(layout, inner, spacing, slot, rowIndex);
         const TableSpans spans = LayoutTableCell(host, row.substr(cellStart, cellEnd - cellStart),
                                                  cellRect, slots[slot]);
-        const int colSpan = std::min(spans.colSpan, columns - slot);
-        const int rowSpan = std::min(spans.rowSpan, rows - rowIndex);
+        int colSpan = std::min(spans.colSpan, columns - slot);
         if (measuring) {
+            const int rowSpan = std::min(spans.rowSpan, rows - rowIndex);
             slots[slot].colSpan = colSpan;
             slots[slot].rowSpan = rowSpan;
             MarkCovered(layout, rowIndex, slot, colSpan, rowSpan);
+            layout.cellSteps.push_back(colSpan);
+        } else {
+            colSpan = layout.cellSteps[cellCursor];
         }
+        ++cellCursor;
         slot += colSpan;
     }
 

@@ -55,9 +55,11 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect);
 
 // The cells of one row: each takes the next slot of the grid that no span
 // covers. Cells that find no slot left in the row are not laid out, and spans
-// are cut at the grid's last column and row.
+// are cut at the grid's last column and row. The measuring pass appends the
+// slots each cell takes to the layout's cell steps; the drawing pass takes
+// them from there, from cellCursor on, and lays out no cell past the last.
 void LayoutTableRow(TableHost& host, std::string_view row, const RECT& inner, TableLayout& layout,
-                    int rowIndex);
+                    int rowIndex, std::size_t& cellCursor);
 
 // One cell and its content; answers the spans its tag asks for (never below 0).
 TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& cellRect,

@@ -23,6 +23,11 @@ struct TableLayout {
     std::vector<int> columnWidths;             // pixels, without spacing
     std::vector<int> rowHeights;               // pixels, without spacing
     std::vector<int> columnFixed;              // 1: a cell in the column asked for a width
+    // The slots each cell the measuring pass laid out took of its row, in the
+    // order of the cells' tags. The drawing pass steps through the rows by
+    // them: a span in ex or em read again under another font would move the
+    // later cells of the row to other slots, or out of the grid.
+    std::vector<int> cellSteps;
 
     int ColumnCount() const { return static_cast<int>(columnWidths.size()); }
     int RowCount() const { return static_cast<int>(rowHeights.size()); }

@@ -358,6 +358,35 @@ TEST_F(Drawing, LinesEndWhereTheMeasuringPassEndedThem) {
     }
 }
 
+// A span in ex or em is read under the font in force: a body rule set between
+// Measure and Draw changes it. The drawing pass steps through each row by the
+// slots the measuring pass gave its cells, so the cell after the span is laid
+// out and drawn, and every measured decision is taken.
+TEST_F(Drawing, CellsKeepTheirMeasuredSlotsWhenTheFontChangesBeforeDrawing) {
+    struct Case {
+        const char* markup;
+        const char* bodyRule;  // set after Measure, before Draw
+    };
+    const Case cases[] = {
+        {"<table><tr><td colspan=1ex>a</td><td><font color=red>b</font></td></tr></table>",
+         "font-size: 40px"},
+        {"<table><tr><td colspan=1em>a</td><td><font color=red>b</font></td></tr></table>",
+         "font-size: 40px"},
+    };
+    for (const Case& c : cases) {
+        renderer.SetStyleRule("body", "font-size: " + std::to_string(kBodySize) +
+                                          "px; font-family: " + kFace + "; color: black");
+        SIZE size{};
+        renderer.Measure(canvas.Dc(), c.markup, size);
+        renderer.SetStyleRule("body", c.bodyRule);
+        canvas.Fill(kWhite);
+        renderer.Draw(canvas.Dc(), RECT{0, 0, size.cx, size.cy});
+        EXPECT_TRUE(renderer.LastDrawFollowedDecisions()) << c.markup;
+        EXPECT_TRUE(renderer.LastDrawUsedEveryDecision()) << c.markup;
+        EXPECT_GT(canvas.Count(kRed), 0) << c.markup << ": the last cell is drawn";
+    }
+}
+
 TEST_F(Drawing, ANarrowerRectangleDrawsNoLineBeyondTheStoredOnes) {
     std::string text;
     for (int i = 0; i < 12; ++i) text += "several words, wrapped ";
