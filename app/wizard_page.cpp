@@ -29,6 +29,8 @@ bool WizardPage::CanFinish() { return true; }
 
 bool WizardPage::EnterMeansNext(HWND) { return false; }
 
+void WizardPage::OnScaleChanged(int) {}
+
 bool WizardPage::OnInitDialog() {
     win::Dialog::OnInitDialog();
     whiteBrush_.Reset(CreateSolidBrush(kWhite));
