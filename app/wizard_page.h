@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/page_pictures.h"
 #include "win/dialog.h"
 #include "win/screen_scale.h"
 #include "win/unique_handle.h"
@@ -49,7 +50,7 @@ public:
     virtual bool EnterMeansNext(HWND focus);
     // After the frame laid the page's window and controls out again at a new
     // scale (the window moved to a monitor of another DPI): the sizes the page
-    // sets in pixels itself follow. Nothing by default.
+    // sets in pixels itself follow. By default the side and header pictures.
     virtual void OnScaleChanged(int dpi);
 
 protected:
@@ -68,6 +69,7 @@ private:
     // Its controls as the template placed them, for the frame to lay out again.
     win::ChildLayout layout_;
     win::UniqueGdiObject whiteBrush_;
+    PagePictures pictures_;
 };
 
 }  // namespace app

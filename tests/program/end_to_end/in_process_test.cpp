@@ -296,7 +296,8 @@ int TextHeight(HWND control) {
 // takes the rectangle offered, its buttons and the page on display are laid out
 // again at the new scale, with the dialog font and the title font at the new
 // size; a page made later (the selection page) comes out at that scale too,
-// its check list's items tall enough for boxes of twice the size. A move back
+// its check list's items tall enough for boxes of twice the size, and the
+// pictures are those drawn for that scale. A move back
 // gives the layout of the start, pixel for pixel.
 TEST_F(InProcessRun, AMoveToAMonitorOfAnotherScaleLaysTheWizardOutAgain) {
     std::string failure;
@@ -340,6 +341,9 @@ TEST_F(InProcessRun, AMoveToAMonitorOfAnotherScaleLaysTheWizardOutAgain) {
     EXPECT_TRUE(Doubled(title96, RectInParent(welcomeTitle)));
     EXPECT_EQ(FontHeight(wizard.Button(IDC_NEXT)), 2 * dialogFont96);
     EXPECT_EQ(FontHeight(welcomeTitle), -36);
+    // The side picture as drawn for 200 percent, at its own size.
+    HWND sidePicture = wizard.Control(Page::kWelcome, IDC_SIDE_PICTURE);
+    EXPECT_EQ(Describe(RectInParent(sidePicture)), Describe(RECT{0, 0, 382, 580}));
 
     ASSERT_TRUE(e2e::GoToSelectionPage(wizard));
     HWND list = e2e::CheckList(wizard);
@@ -364,6 +368,7 @@ TEST_F(InProcessRun, AMoveToAMonitorOfAnotherScaleLaysTheWizardOutAgain) {
     EXPECT_EQ(static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)),
               std::max(TextHeight(list), 13) + 2);
     EXPECT_EQ(FontHeight(welcomeTitle), -18);
+    EXPECT_EQ(Describe(RectInParent(sidePicture)), Describe(RECT{0, 0, 191, 290}));
 
     ASSERT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
 }
