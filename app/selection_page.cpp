@@ -44,11 +44,6 @@ bool SelectionPage::OnInitDialog() {
     return true;
 }
 
-void SelectionPage::OnScaleChanged(int dpi) {
-    WizardPage::OnScaleChanged(dpi);
-    checkList_.SetDpi(dpi);
-}
-
 void SelectionPage::DoDataExchange(win::DataExchange& exchange) {
     WizardPage::DoDataExchange(exchange);
     exchange.Attach(IDC_COMPONENT_LIST, checkList_);

@@ -24,8 +24,6 @@ public:
     // Enter in the check list or on the select-all box: a keyboard user who
     // has picked the entries there means to go on.
     bool EnterMeansNext(HWND focus) override;
-    // The check list's boxes and item height follow.
-    void OnScaleChanged(int dpi) override;
 
 protected:
     bool OnInitDialog() override;

@@ -274,6 +274,7 @@ void WizardFrame::LayOutPageAtScale(WizardPage& page) {
                      ? static_cast<HFONT>(scaledFont_.Get())
                      : reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
     win::SetFontOfChildren(window, font);
+    win::TellChildrenTheScale(window, dpi_);
     page.OnScaleChanged(dpi_);
 }
 

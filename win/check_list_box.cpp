@@ -255,6 +255,9 @@ LRESULT CheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case kToggleItemMessage:
             UserToggle(static_cast<int>(wParam));
             return 0;
+        case kScaleChangedMessage:
+            SetDpi(static_cast<int>(wParam));
+            return 0;
         case WM_GETOBJECT: {
             LRESULT answer =
                 AnswerClientObject(Handle(), wParam, lParam, [](HWND list, IAccessible* standard) {

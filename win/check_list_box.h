@@ -62,7 +62,7 @@ public:
 
     // The scale the boxes, their gaps and the item height are drawn at: the
     // window's when attached; a move to a monitor of another scale gives the
-    // new one (WM_DPICHANGED reaches only the top-level window).
+    // new one (kScaleChangedMessage does the same).
     int Dpi() const { return dpi_; }
     void SetDpi(int dpi);
 

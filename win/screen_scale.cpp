@@ -77,6 +77,12 @@ void ChildLayout::Apply(int dpi) const {
     }
 }
 
+void TellChildrenTheScale(HWND parent, int dpi) {
+    for (HWND child : ChildrenOf(parent)) {
+        SendMessageW(child, kScaleChangedMessage, static_cast<WPARAM>(dpi), 0);
+    }
+}
+
 void SetFontOfChildren(HWND parent, HFONT font) {
     for (HWND child : ChildrenOf(parent)) {
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -48,4 +48,12 @@ private:
 // Gives every child window of parent the font, without repainting each one.
 void SetFontOfChildren(HWND parent, HFONT font);
 
+// Sent to a control that draws pixel sizes of its own (wParam: the new dots
+// per inch) when its window moved to a monitor of another scale: the system
+// tells only the top-level window the new scale, and Windows before 10 none.
+inline constexpr UINT kScaleChangedMessage = WM_USER + 0x210;
+
+// Sends kScaleChangedMessage to every child window of parent.
+void TellChildrenTheScale(HWND parent, int dpi);
+
 }  // namespace win

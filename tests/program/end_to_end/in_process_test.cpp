@@ -27,6 +27,7 @@
 #include "tests/program/end_to_end/wizard_steps.h"
 #include "tests/support/removal_harness.h"
 #include "tests/support/paths.h"
+#include "tests/support/window_pixels.h"
 #include "win/common_controls.h"
 
 namespace {
@@ -281,6 +282,12 @@ LONG FontHeight(HWND control) {
     return font.lfHeight;
 }
 
+// The height of what a label painted other than its white, 0 before it painted.
+int InkHeight(HWND label) {
+    const RECT ink = testing_support::Pixels::OfWindow(label).BoundsOfAllBut(RGB(255, 255, 255));
+    return ink.bottom - ink.top;
+}
+
 int TextHeight(HWND control) {
     HDC dc = GetDC(control);
     HGDIOBJ old =
@@ -297,7 +304,8 @@ int TextHeight(HWND control) {
 // again at the new scale, with the dialog font and the title font at the new
 // size; a page made later (the selection page) comes out at that scale too,
 // its check list's items tall enough for boxes of twice the size, and the
-// pictures are those drawn for that scale. A move back
+// pictures are those drawn for that scale, and the header title's markup is
+// drawn at it. A move back
 // gives the layout of the start, pixel for pixel.
 TEST_F(InProcessRun, AMoveToAMonitorOfAnotherScaleLaysTheWizardOutAgain) {
     std::string failure;
@@ -359,6 +367,9 @@ TEST_F(InProcessRun, AMoveToAMonitorOfAnotherScaleLaysTheWizardOutAgain) {
     EXPECT_EQ(itemHeight, std::max(TextHeight(list), 2 * 13) + 2 * 2);
     EXPECT_EQ(Describe(RectInParent(wizard.PageWindow(Page::kSelection))),
               Describe(RectInParent(GetDlgItem(frame, IDC_PAGE_AREA))));
+    HWND headerTitle = wizard.Control(Page::kSelection, IDC_TITLE);
+    int headerInk192 = 0;
+    desktop::WaitFor([&] { return (headerInk192 = InkHeight(headerTitle)) > 0; });
 
     moveTo(96, window96);
     EXPECT_EQ(Describe(RectInParent(wizard.Button(IDC_NEXT))), Describe(next96));
@@ -369,6 +380,13 @@ TEST_F(InProcessRun, AMoveToAMonitorOfAnotherScaleLaysTheWizardOutAgain) {
               std::max(TextHeight(list), 13) + 2);
     EXPECT_EQ(FontHeight(welcomeTitle), -18);
     EXPECT_EQ(Describe(RectInParent(sidePicture)), Describe(RECT{0, 0, 191, 290}));
+    // The header title's markup gives its size in pixels: twice as tall at twice the scale.
+    int headerInk96 = 0;
+    desktop::WaitFor([&] {
+        headerInk96 = InkHeight(headerTitle);
+        return headerInk96 > 0 && headerInk96 < headerInk192;
+    });
+    EXPECT_NEAR(headerInk192, 2 * headerInk96, 2) << "at 96: " << headerInk96;
 
     ASSERT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
 }
