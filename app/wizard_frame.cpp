@@ -38,6 +38,7 @@ bool WizardFrame::ActivatePage(WizardPage& page) {
         page.created_ = true;
         page.ownerFrame_ = this;
         // The template laid it out at the scale the frame had when it was made.
+        win::KeepDialogScalingOurs(page.Handle());
         page.layout_.Record(page.Handle(), templateDpi_);
         if (dpi_ != templateDpi_) {
             RECT rect;
@@ -185,6 +186,7 @@ WizardPage* WizardFrame::TargetOf(int answer, WizardPage* neighbour) const {
 bool WizardFrame::OnInitDialog() {
     win::Dialog::OnInitDialog();
     templateDpi_ = dpi_ = win::WindowDpi(Handle());
+    win::KeepDialogScalingOurs(Handle());
     // The buttons and the page area as the template placed them; the pages are
     // made later, and sized on their own.
     layout_.Record(Handle(), templateDpi_);

@@ -77,6 +77,16 @@ void ChildLayout::Apply(int dpi) const {
     }
 }
 
+void KeepDialogScalingOurs(HWND dialog) {
+    using SetBehaviourProc =
+        BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    static const auto setBehaviour = reinterpret_cast<SetBehaviourProc>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior")));
+    if (dialog != nullptr && setBehaviour != nullptr) {
+        setBehaviour(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+    }
+}
+
 void TellChildrenTheScale(HWND parent, int dpi) {
     for (HWND child : ChildrenOf(parent)) {
         SendMessageW(child, kScaleChangedMessage, static_cast<WPARAM>(dpi), 0);

@@ -48,6 +48,11 @@ private:
 // Gives every child window of parent the font, without repainting each one.
 void SetFontOfChildren(HWND parent, HFONT font);
 
+// Leaves the dialog's layout at a new scale to its own code: Windows 10 1703
+// and later would otherwise rescale a per-monitor dialog's controls and fonts
+// on WM_DPICHANGED themselves, on top of ours. Nothing on systems without it.
+void KeepDialogScalingOurs(HWND dialog);
+
 // Sent to a control that draws pixel sizes of its own (wParam: the new dots
 // per inch) when its window moved to a monitor of another scale: the system
 // tells only the top-level window the new scale, and Windows before 10 none.
