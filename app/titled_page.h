@@ -15,9 +15,12 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(win::DataExchange& exchange) override;
+    void OnScaleChanged(int dpi) override;
     void SetTitle(const char* text) { title_.SetText(text); }
 
 private:
+    void SetTitleFont(int dpi);
+
     win::Static title_;
     win::UniqueGdiObject titleFont_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/wizard_page.h"
+#include "win/screen_scale.h"
 
 namespace app {
 
@@ -36,6 +37,18 @@ bool WizardFrame::ActivatePage(WizardPage& page) {
         if (!windows_.CreatePageWindow(page)) return false;
         page.created_ = true;
         page.ownerFrame_ = this;
+        // The template laid it out at the scale the frame had when it was made.
+        win::KeepDialogScalingOurs(page.Handle());
+        page.layout_.Record(page.Handle(), templateDpi_);
+        if (dpi_ != templateDpi_) {
+            RECT rect;
+            GetWindowRect(page.Handle(), &rect);
+            SetWindowPos(page.Handle(), nullptr, 0, 0,
+                         MulDiv(rect.right - rect.left, dpi_, templateDpi_),
+                         MulDiv(rect.bottom - rect.top, dpi_, templateDpi_),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            LayOutPageAtScale(page);
+        }
         if (!page.OnPageCreated()) return false;
     }
     if (!HideCurrentPage()) return false;
@@ -172,6 +185,11 @@ WizardPage* WizardFrame::TargetOf(int answer, WizardPage* neighbour) const {
 
 bool WizardFrame::OnInitDialog() {
     win::Dialog::OnInitDialog();
+    templateDpi_ = dpi_ = win::WindowDpi(Handle());
+    win::KeepDialogScalingOurs(Handle());
+    // The buttons and the page area as the template placed them; the pages are
+    // made later, and sized on their own.
+    layout_.Record(Handle(), templateDpi_);
     SetWindowLongPtrA(Handle(), GWL_EXSTYLE,
                       GetWindowLongPtrA(Handle(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     StartWizard();
@@ -217,8 +235,49 @@ INT_PTR WizardFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     } else if (message == kCheckFocusMessage) {
         windows_.KeepFocusOnAButton();
         return TRUE;
+    } else if (message == WM_DPICHANGED) {
+        OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
     }
     return win::Dialog::OnMessage(message, wParam, lParam);
+}
+
+void WizardFrame::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    // From the template's font, so that moves back and forth do not drift.
+    auto templateFont = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+    win::UniqueGdiObject font(win::CreateRescaledFont(templateFont, templateDpi_, dpi));
+    dpi_ = dpi;
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layout_.Apply(dpi);
+    if (font.Get() != nullptr) win::SetFontOfChildren(Handle(), static_cast<HFONT>(font.Get()));
+    // The controls show the new font before the old one goes.
+    std::swap(scaledFont_, font);
+    HWND area = Item(PageArea());
+    RECT areaRect{};
+    if (area != nullptr) GetClientRect(area, &areaRect);
+    for (WizardPage* page : pages_) {
+        if (!page->created_) continue;
+        // Each page covers the page area.
+        SetWindowPos(page->Handle(), nullptr, 0, 0, areaRect.right, areaRect.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        LayOutPageAtScale(*page);
+        windows_.PlacePage(*page);
+    }
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void WizardFrame::LayOutPageAtScale(WizardPage& page) {
+    HWND window = page.Handle();
+    if (window == nullptr) return;
+    page.layout_.Apply(dpi_);
+    HFONT font = scaledFont_.Get() != nullptr
+                     ? static_cast<HFONT>(scaledFont_.Get())
+                     : reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    win::SetFontOfChildren(window, font);
+    win::TellChildrenTheScale(window, dpi_);
+    page.OnScaleChanged(dpi_);
 }
 
 void WizardFrame::OnDestroy() {

@@ -6,6 +6,8 @@
 
 #include "app/frame_windows.h"
 #include "win/dialog.h"
+#include "win/screen_scale.h"
+#include "win/unique_handle.h"
 
 namespace app {
 
@@ -94,6 +96,12 @@ protected:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // WM_DPICHANGED: the window takes the rectangle the system suggests, and
+    // the frame and every created page are laid out again at the new scale.
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    // A page's controls at the frame's scale, with the frame's font for that
+    // scale; the page sets its own pixel sizes.
+    void LayOutPageAtScale(WizardPage& page);
     // The page a Back or Next answer names, or null to stay.
     WizardPage* TargetOf(int answer, WizardPage* neighbour) const;
 
@@ -101,6 +109,12 @@ private:
     WizardWindows& windows_;
     std::vector<WizardPage*> pages_;
     int pageAreaId_ = 0;
+    // The scale the templates were laid out at, and the one the frame shows.
+    int templateDpi_ = 96;
+    int dpi_ = 96;
+    win::ChildLayout layout_;
+    // The template's font at dpi_, once a move changed the scale.
+    win::UniqueGdiObject scaledFont_;
 };
 
 }  // namespace app

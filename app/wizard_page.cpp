@@ -1,5 +1,7 @@
 #include "app/wizard_page.h"
 
+#include "win/screen_scale.h"
+
 namespace app {
 
 namespace {
@@ -29,9 +31,12 @@ bool WizardPage::CanFinish() { return true; }
 
 bool WizardPage::EnterMeansNext(HWND) { return false; }
 
+void WizardPage::OnScaleChanged(int dpi) { pictures_.ShowAtScale(Handle(), dpi); }
+
 bool WizardPage::OnInitDialog() {
     win::Dialog::OnInitDialog();
     whiteBrush_.Reset(CreateSolidBrush(kWhite));
+    pictures_.ShowAtScale(Handle(), win::WindowDpi(Handle()));
     return true;
 }
 

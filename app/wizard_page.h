@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "app/page_pictures.h"
 #include "win/dialog.h"
+#include "win/screen_scale.h"
 #include "win/unique_handle.h"
 
 namespace app {
@@ -46,6 +48,10 @@ public:
     // true makes it the page's Next (when Next is enabled; nothing otherwise)
     // instead of the end of the wizard. False by default.
     virtual bool EnterMeansNext(HWND focus);
+    // After the frame laid the page's window and controls out again at a new
+    // scale (the window moved to a monitor of another DPI): the sizes the page
+    // sets in pixels itself follow. By default the side and header pictures.
+    virtual void OnScaleChanged(int dpi);
 
 protected:
     bool OnInitDialog() override;
@@ -60,7 +66,10 @@ private:
     WizardFrame* ownerFrame_ = nullptr;
     bool created_ = false;
     bool shown_ = false;
+    // Its controls as the template placed them, for the frame to lay out again.
+    win::ChildLayout layout_;
     win::UniqueGdiObject whiteBrush_;
+    PagePictures pictures_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win/control.h"
+#include "win/screen_scale.h"
 
 namespace controls {
 
@@ -45,6 +46,7 @@ bool RichLabel::Attach(HWND window) {
     const std::string templateText = win::WindowText(window);
     if (!SubclassedControl::Attach(window)) return false;
     DropBackground();
+    TakeWindowScale();
 
     // A static without the notify style lets the pointer through to its parent.
     const LONG_PTR style =
@@ -144,6 +146,9 @@ LRESULT RichLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return TRUE;
+        case win::kScaleChangedMessage:
+            SetDpi(static_cast<int>(wParam));
+            return 0;
         case WM_SETCURSOR:
             if (enabled_ && renderer_.MouseMove(PointerInClient())) return TRUE;
             break;

@@ -43,6 +43,10 @@ public:
     bool Attach(HWND window) override;
 
     void SetText(std::string_view markup);
+    // The scale the markup's pixel sizes are drawn at: the window's when
+    // attached; a move to a monitor of another scale gives the new one
+    // (win::kScaleChangedMessage does the same).
+    void SetDpi(int dpi);
     void SetBackgroundColor(COLORREF colour);
     // Colours 1 to 3 of the fill (Bitmap effects' FillBackground); style 0,
     // the default, fills solid with colour 1.
@@ -82,6 +86,8 @@ private:
     void OnLeftButtonDown(POINT point);
     void TrackMouseLeave();
     LRESULT OnGetText(WPARAM bufferSize, char* buffer) const;
+    // The renderer draws for the window's own scale (rich_label_scale.cpp).
+    void TakeWindowScale();
     // A screen reader hears the text as painted, without the markup's tags
     // (rich_label_reading.cpp); 0 leaves the question to the static.
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam) const;

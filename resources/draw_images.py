@@ -6,6 +6,10 @@
     header_right.bmp   392 x 53,  8 bits per pixel: right part, under the titles
     app.ico            32 x 32 and 16 x 16 at 4, 8 and 32 bits per pixel
 
+The three pictures are drawn again for screens at 125, 150 and 200 percent
+scale (side_picture_125.bmp, ...), each as large as the scale makes it and
+drawn afresh at that size, so that none is ever a stretched copy.
+
 Usage: draw_images.py OUTPUT_FOLDER
 
 Every shape is a signed distance field sampled at pixel centres, so edges come
@@ -25,6 +29,8 @@ TEAL = (22, 146, 158)
 ORANGE = (240, 132, 36)
 WHITE = (255, 255, 255)
 SQRT3 = math.sqrt(3.0)
+# The screen scales, in percent, that the pictures are drawn for.
+SCALES = (100, 125, 150, 200)
 
 
 def clamp(value, low=0.0, high=1.0):
@@ -154,12 +160,19 @@ def h_mark(cx, cy, size, width):
 
 
 class Canvas:
-    """Straight-alpha RGB floats, painted source-over."""
+    """Straight-alpha RGB floats, painted source-over.
 
-    def __init__(self, width, height, colour=WHITE, alpha=1.0):
-        self.width, self.height = width, height
-        self.rgb = [list(colour) for _ in range(width * height)]
-        self.alpha = [alpha] * (width * height)
+    Shapes, colours and boxes are given at 100 percent scale; a canvas at
+    another scale has that many times the pixels and samples them at its own
+    pixel centres. Edges stay one pixel soft at any scale; wider softness (a
+    shadow's) grows with the picture."""
+
+    def __init__(self, width, height, colour=WHITE, alpha=1.0, scale=1.0):
+        self.scale = scale
+        # Halves round up, as the system's MulDiv does.
+        self.width, self.height = int(width * scale + 0.5), int(height * scale + 0.5)
+        self.rgb = [list(colour) for _ in range(self.width * self.height)]
+        self.alpha = [alpha] * (self.width * self.height)
 
     def blend(self, x, y, colour, amount):
         if amount <= 0:
@@ -172,18 +185,22 @@ class Canvas:
         self.alpha[i] = total
 
     def fill(self, colour_at):
+        s = self.scale
         for y in range(self.height):
             for x in range(self.width):
-                self.rgb[y * self.width + x] = list(colour_at(x + 0.5, y + 0.5))
+                self.rgb[y * self.width + x] = list(colour_at((x + 0.5) / s, (y + 0.5) / s))
 
     def paint(self, shape, colour, opacity=1.0, softness=1.0, box=None):
         """Paints a shape; colour is a colour or a function of (x, y)."""
-        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        s = self.scale
+        x0, y0, x1, y1 = (v * s for v in box) if box else (0, 0, self.width, self.height)
         colour_at = colour if callable(colour) else (lambda x, y: colour)
+        # In this canvas's pixels.
+        edge = softness * s if softness > 1.0 else softness
         for y in range(max(0, int(y0)), min(self.height, int(math.ceil(y1)))):
             for x in range(max(0, int(x0)), min(self.width, int(math.ceil(x1)))):
-                cx, cy = x + 0.5, y + 0.5
-                coverage = clamp(0.5 - shape(cx, cy) / softness)
+                cx, cy = (x + 0.5) / s, (y + 0.5) / s
+                coverage = clamp(0.5 - shape(cx, cy) * s / edge)
                 if coverage > 0:
                     o = opacity(cx, cy) if callable(opacity) else opacity
                     self.blend(x, y, colour_at(cx, cy), coverage * o)
@@ -206,12 +223,12 @@ def emblem(canvas, cx, cy, radius, shadow=True):
     canvas.paint(disc(cx + radius * 0.62, cy + radius * 0.52, radius * 0.16), ORANGE, box=box)
 
 
-def side_picture():
+def side_picture(scale=1.0):
     """191 x 290: a navy-to-teal panel with the mark and the name. It fades into
     the page's white at the bottom, so a page taller than the picture (larger
     dialog fonts) still looks finished."""
     width, height = 191, 290
-    canvas = Canvas(width, height)
+    canvas = Canvas(width, height, scale=scale)
     background = lambda x, y: ramp([(0, NAVY), (0.55, BLUE), (1, TEAL)], (y + 0.35 * x) / (height + 0.35 * width))
     canvas.fill(background)
     canvas.paint(honeycomb(17, 1.2), WHITE, opacity=lambda x, y: 0.05 + 0.10 * clamp(y / height))
@@ -227,10 +244,10 @@ def side_picture():
     return canvas
 
 
-def header_left():
+def header_left(scale=1.0):
     """191 x 53: the panel with the mark and the name."""
     width, height = 191, 53
-    canvas = Canvas(width, height)
+    canvas = Canvas(width, height, scale=scale)
     canvas.fill(lambda x, y: ramp([(0, NAVY), (1, BLUE)], (x + 0.6 * y) / (width + 0.6 * height)))
     canvas.paint(honeycomb(11, 1.0), WHITE, opacity=0.08)
     emblem(canvas, 28, 26, 17)
@@ -240,10 +257,10 @@ def header_left():
     return canvas
 
 
-def header_right():
+def header_right(scale=1.0):
     """392 x 53: white under the titles, a faint honeycomb towards the right end."""
     width, height = 392, 53
-    canvas = Canvas(width, height)
+    canvas = Canvas(width, height, scale=scale)
     canvas.paint(honeycomb(11, 1.0), TEAL, box=(200, 0, width, height - 2),
                  opacity=lambda x, y: 0.22 * clamp((x - 200) / 192) ** 1.5)
     rule(canvas, 191)
@@ -253,10 +270,11 @@ def header_right():
 def rule(canvas, offset):
     """The header's bottom line, one gradient over both parts (583 pixels
     together); offset is where the canvas starts in it."""
+    s = canvas.scale
     colour = lambda x, y: ramp([(0, TEAL), (1, BLUE)], (x + offset) / 583.0)
-    for y in (canvas.height - 2, canvas.height - 1):
+    for y in range(canvas.height - int(2 * s + 0.5), canvas.height):
         for x in range(canvas.width):
-            canvas.rgb[y * canvas.width + x] = list(colour(x, y))
+            canvas.rgb[y * canvas.width + x] = list(colour(x / s, y / s))
 
 
 def icon_canvas(size):
@@ -428,9 +446,11 @@ def main():
         sys.exit(__doc__)
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    write_bmp(os.path.join(folder, "side_picture.bmp"), side_picture())
-    write_bmp(os.path.join(folder, "header_left.bmp"), header_left())
-    write_bmp(os.path.join(folder, "header_right.bmp"), header_right())
+    for percent in SCALES:
+        suffix = "" if percent == 100 else "_%d" % percent
+        for name, draw in (("side_picture", side_picture), ("header_left", header_left),
+                           ("header_right", header_right)):
+            write_bmp(os.path.join(folder, name + suffix + ".bmp"), draw(percent / 100.0))
     write_ico(os.path.join(folder, "app.ico"), [icon_canvas(32), icon_canvas(16)])
 
 

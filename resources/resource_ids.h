@@ -10,6 +10,17 @@
 #define IDB_SIDE_PICTURE 129
 #define IDB_HEADER_LEFT 130
 #define IDB_HEADER_RIGHT 131
+// The same three drawn for screens at 125, 150 and 200 percent scale: the
+// 100 percent ID plus 30, 60 and 90.
+#define IDB_SIDE_PICTURE_125 159
+#define IDB_HEADER_LEFT_125 160
+#define IDB_HEADER_RIGHT_125 161
+#define IDB_SIDE_PICTURE_150 189
+#define IDB_HEADER_LEFT_150 190
+#define IDB_HEADER_RIGHT_150 191
+#define IDB_SIDE_PICTURE_200 219
+#define IDB_HEADER_LEFT_200 220
+#define IDB_HEADER_RIGHT_200 221
 
 // Dialog templates: the wizard frame and its pages. 140 is a spare page that
 // the wizard never shows.
@@ -41,6 +52,8 @@
 #define IDC_NOTICE_LIST 1004
 #define IDC_EXPLANATION 1005
 #define IDC_HEADER_PICTURE 1006
+#define IDC_SIDE_PICTURE 1009
+#define IDC_HEADER_LEFT_PICTURE 1011
 #define IDC_INFO_LINE 1007
 #define IDC_OUTCOME_LIST 1008
 #define IDC_TITLE 1018

@@ -5,16 +5,19 @@
 #include "win/check_list_accessible.h"
 #include "win/device_contexts.h"
 #include "win/list_box.h"
+#include "win/screen_scale.h"
 
 namespace win {
 
 namespace {
 
-// The platform's check box picture is 13 pixels square; the text starts a small
-// gap after it.
+// The platform's check box picture is 13 pixels square at 96 dots per inch;
+// the text starts a small gap after it. Each scales with the list's DPI.
 constexpr int kBoxSize = 13;
 constexpr int kBoxLeft = 2;
 constexpr int kTextGap = 4;
+// Above and below the taller of the box and the text, together.
+constexpr int kItemMargin = 2;
 
 LPARAM TextParameter(const char* text) { return reinterpret_cast<LPARAM>(text); }
 
@@ -22,6 +25,7 @@ LPARAM TextParameter(const char* text) { return reinterpret_cast<LPARAM>(text); 
 
 bool CheckListBox::Attach(HWND window) {
     if (!SubclassedControl::Attach(window)) return false;
+    dpi_ = WindowDpi(window);
     // The list box measured its items while it was being made, before it was ours.
     UpdateItemHeight();
     return true;
@@ -108,10 +112,20 @@ RECT CheckListBox::CheckBoxRect(int index) const {
     return BoxWithin(itemRect);
 }
 
-RECT CheckListBox::BoxWithin(const RECT& itemRect) {
-    int top = itemRect.top + (itemRect.bottom - itemRect.top - kBoxSize) / 2;
-    int left = itemRect.left + kBoxLeft;
-    return RECT{left, top, left + kBoxSize, top + kBoxSize};
+RECT CheckListBox::BoxWithin(const RECT& itemRect) const {
+    const int size = Scaled(kBoxSize);
+    int top = itemRect.top + (itemRect.bottom - itemRect.top - size) / 2;
+    int left = itemRect.left + Scaled(kBoxLeft);
+    return RECT{left, top, left + size, top + size};
+}
+
+int CheckListBox::Scaled(int pixels) const { return ScaleToDpi(pixels, dpi_); }
+
+void CheckListBox::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    UpdateItemHeight();
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void CheckListBox::UpdateItemHeight() {
@@ -122,7 +136,7 @@ void CheckListBox::UpdateItemHeight() {
         SelectionScope selected(dc.Get(), reinterpret_cast<HFONT>(Send(WM_GETFONT)));
         GetTextMetricsA(dc.Get(), &metrics);
     }
-    int height = std::max<int>(metrics.tmHeight, kBoxSize) + 2;
+    int height = std::max<int>(metrics.tmHeight, Scaled(kBoxSize)) + Scaled(kItemMargin);
     Send(LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0));
 }
 
@@ -208,7 +222,8 @@ LRESULT CheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case ReflectedMessage(WM_MEASUREITEM): {
             auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-            measure.itemHeight = std::max<UINT>(measure.itemHeight, kBoxSize + 2);
+            measure.itemHeight =
+                std::max<UINT>(measure.itemHeight, Scaled(kBoxSize) + Scaled(kItemMargin));
             return TRUE;
         }
         case WM_LBUTTONDOWN:
@@ -239,6 +254,9 @@ LRESULT CheckListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case kToggleItemMessage:
             UserToggle(static_cast<int>(wParam));
+            return 0;
+        case kScaleChangedMessage:
+            SetDpi(static_cast<int>(wParam));
             return 0;
         case WM_GETOBJECT: {
             LRESULT answer =
@@ -302,7 +320,7 @@ void CheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
     DrawFrameControl(dc, &box, DFC_BUTTON, boxState);
 
     RECT textArea = area;
-    textArea.left = box.right + kTextGap;
+    textArea.left = box.right + Scaled(kTextGap);
     std::string label = ItemText(index);
     int oldMode = SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &textArea,
@@ -311,7 +329,7 @@ void CheckListBox::DrawItem(const DRAWITEMSTRUCT& item) {
 
     if (enabled && index == Caret() && GetFocus() == Handle()) {
         RECT focus = area;
-        focus.left = box.right + kTextGap / 2;
+        focus.left = box.right + Scaled(kTextGap) / 2;
         DrawFocusRect(dc, &focus);
     }
     SetTextColor(dc, oldText);

@@ -60,6 +60,12 @@ public:
     // Moves the caret and scrolls its item into view; false for an index out of range.
     bool MoveCaret(int index);
 
+    // The scale the boxes, their gaps and the item height are drawn at: the
+    // window's when attached; a move to a monitor of another scale gives the
+    // new one (kScaleChangedMessage does the same).
+    int Dpi() const { return dpi_; }
+    void SetDpi(int dpi);
+
     // The rectangle of an item's check box in the list's client coordinates;
     // empty for an index out of range.
     RECT CheckBoxRect(int index) const;
@@ -70,7 +76,9 @@ protected:
 private:
     void DrawItem(const DRAWITEMSTRUCT& item);
     // The box within an item's rectangle.
-    static RECT BoxWithin(const RECT& itemRect);
+    RECT BoxWithin(const RECT& itemRect) const;
+    // A size laid out at 96 dots per inch, at the list's scale.
+    int Scaled(int pixels) const;
     void UpdateItemHeight();
     int ItemUnder(POINT point) const;
     void RepaintItem(int index);
@@ -84,6 +92,7 @@ private:
     void ScrollIntoView(int index);
 
     UINT style_ = BS_AUTOCHECKBOX;
+    int dpi_ = 96;
     int caret_ = 0;
 };
 

@@ -35,6 +35,8 @@ void MarkupRenderer::BeginDeviceContext() {
     // Lengths in the body rule are taken against the font the caller selected.
     if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
     ResetStyle(pass_.style);
+    // The default size is in pixels at 96 dots per inch, as markup's are.
+    if (dpi_ > 0) pass_.style.fontSize = MulDiv(pass_.style.fontSize, dpi_, 96);
     ApplyStyleRule("body", pass_.style);
     SelectStyleFont();
 }

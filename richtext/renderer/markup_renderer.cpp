@@ -138,7 +138,7 @@ bool MarkupRenderer::OpenCloseScope(bool closing) {
 
 StyleContext MarkupRenderer::CurrentStyleContext() const {
     return StyleContext{ColourLook{colours_, settings_.enabled, settings_.disabledColor},
-                        LengthContext{pass_.dc, pass_.textMetric.tmHeight}};
+                        LengthContext{pass_.dc, pass_.textMetric.tmHeight, dpi_}};
 }
 
 void MarkupRenderer::ApplyStyleRule(std::string_view selector, TextStyle& style) const {

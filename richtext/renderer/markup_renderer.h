@@ -91,6 +91,10 @@ public:
     void SetResourceModule(HMODULE module, int owned);
     void SetMultiLine(int on);
     void SetMaxWidth(int pixels);  // 0 or less: no wrapping
+    // The dots per inch of the window drawn for (0, the default: the device
+    // context's, with pixel sizes as written); see LengthContext.
+    void SetDotsPerInch(int dpi) { dpi_ = dpi > 0 ? dpi : 0; }
+    int DotsPerInch() const { return dpi_; }
     void SetShadow(int offsetX, int offsetY, unsigned darknessPercent, int soft, int blurWidth,
                    int blurHeight);
     void SetStyleRule(std::string_view selector, std::string_view declarations);
@@ -287,6 +291,7 @@ private:
     ColorTable colours_;
     StyleSheet styleSheet_;
     RendererSettings settings_;
+    int dpi_ = 0;
 
     // Kept across passes.
     std::string storedText_;

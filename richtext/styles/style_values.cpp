@@ -98,10 +98,14 @@ int ParseLength(std::string_view text, int current, bool fontSizeMode,
 
     const long long n = ReadDecimal(text);
     const std::string_view unit = text.size() >= 2 ? text.substr(text.size() - 2) : "";
-    if (unit == "px") return ClampToInt(n);
+    auto pixels = [&context](long long written) {
+        return context.dpi > 0 ? ClampToInt((written * context.dpi + 48) / 96)
+                               : ClampToInt(written);
+    };
+    if (unit == "px") return pixels(n);
     if (unit == "ex") return ClampToInt(n * HeightOfX(context.dc));
     if (unit == "em") return ClampToInt(n * context.textHeight);
-    const long long dpi = DotsPerInch(context.dc);
+    const long long dpi = context.dpi > 0 ? context.dpi : DotsPerInch(context.dc);
     if (unit == "in") return ClampToInt(n * dpi);
     if (unit == "cm") return ClampToInt(static_cast<double>(n * dpi) * 0.39370078740157477);
     if (unit == "mm") return ClampToInt(static_cast<double>(n * dpi) * 0.03937007874015748);
@@ -109,8 +113,8 @@ int ParseLength(std::string_view text, int current, bool fontSizeMode,
     if (unit == "pc") return ClampToInt(n * dpi / 6);
 
     const std::uint32_t v = ReadUnsigned(text);
-    if (fontSizeMode && v >= 1 && v <= 7) return kHtmlFontSizes[v - 1];
-    return ClampToInt(static_cast<long long>(v));
+    if (fontSizeMode && v >= 1 && v <= 7) return pixels(kHtmlFontSizes[v - 1]);
+    return pixels(static_cast<long long>(v));
 }
 
 void ParseTextDecoration(std::string_view text, TextStyle& style) {

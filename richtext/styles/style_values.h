@@ -14,9 +14,15 @@ namespace richtext {
 // What lengths are measured against during a pass: the pass's device context (its
 // LOGPIXELSY, and the font selected into it for "ex") and the height (tmHeight)
 // of the renderer's current text metrics for "em".
+//
+// dpi, when above 0, is the scale of the window the pass draws for: inches and
+// points are taken at it instead of the device context's, and pixel lengths
+// (px, bare numbers, the HTML font sizes 1 to 7), written for 96 dots per inch,
+// grow with it. 0 leaves pixels as written.
 struct LengthContext {
     HDC dc = nullptr;
     int textHeight = 0;
+    int dpi = 0;
 };
 
 // "normal" or empty 0; "italic", "oblique" 1; else current.

@@ -30,8 +30,15 @@ TEST(Resources, BitmapsHaveTheirSizesAt8BitsPerPixel) {
         LONG width;
         LONG height;
     };
-    for (const Case& test : {Case{IDB_SIDE_PICTURE, 191, 290}, Case{IDB_HEADER_LEFT, 191, 53},
-                             Case{IDB_HEADER_RIGHT, 392, 53}}) {
+    // At 100 percent, and as many times larger as the scales they are drawn
+    // for (halves round up).
+    for (const Case& test :
+         {Case{IDB_SIDE_PICTURE, 191, 290}, Case{IDB_HEADER_LEFT, 191, 53},
+          Case{IDB_HEADER_RIGHT, 392, 53}, Case{IDB_SIDE_PICTURE_125, 239, 363},
+          Case{IDB_HEADER_LEFT_125, 239, 66}, Case{IDB_HEADER_RIGHT_125, 490, 66},
+          Case{IDB_SIDE_PICTURE_150, 287, 435}, Case{IDB_HEADER_LEFT_150, 287, 80},
+          Case{IDB_HEADER_RIGHT_150, 588, 80}, Case{IDB_SIDE_PICTURE_200, 382, 580},
+          Case{IDB_HEADER_LEFT_200, 382, 106}, Case{IDB_HEADER_RIGHT_200, 784, 106}}) {
         SCOPED_TRACE(test.id);
         auto* header = static_cast<const BITMAPINFOHEADER*>(Resource(test.id, RT_BITMAP));
         ASSERT_NE(header, nullptr);

@@ -196,6 +196,8 @@ TEST(WizardFrame, PointerClicksWalkThePagesToFinish) {
         ASSERT_TRUE(desktop::Click(wizard.Button(step.button)));
         ASSERT_TRUE(wizard.Shows(step.page)) << "showing " << PageOnDisplay(wizard.frame);
     }
+    // The page shows before it sets the buttons, on the wizard's own thread.
+    WaitFor([&] { return Buttons(wizard.frame) == kFinishButtons; });
     EXPECT_EQ(Buttons(wizard.frame), kFinishButtons);
     // Disabled buttons take no clicks.
     ASSERT_TRUE(desktop::Click(wizard.Button(IDC_BACK)));

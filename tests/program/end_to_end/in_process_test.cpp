@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "app/wizard_app.h"
@@ -30,6 +32,7 @@
 #include "tests/program/end_to_end/wizard_steps.h"
 #include "tests/support/removal_harness.h"
 #include "tests/support/paths.h"
+#include "tests/support/window_pixels.h"
 #include "win/common_controls.h"
 
 namespace {
@@ -253,6 +256,146 @@ TEST_F(InProcessRun, AScreenReaderHearsEveryControlByItsName) {
         EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
     }
     CoUninitialize();
+}
+
+RECT RectInParent(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::string Describe(const RECT& rect) {
+    return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" +
+           std::to_string(rect.right) + "," + std::to_string(rect.bottom) + ")";
+}
+
+// Each edge at twice its place, give or take the pixel that rounding moves it.
+::testing::AssertionResult Doubled(const RECT& at96, const RECT& at192) {
+    const RECT expected{2 * at96.left, 2 * at96.top, 2 * at96.right, 2 * at96.bottom};
+    if (std::abs(at192.left - expected.left) <= 2 && std::abs(at192.top - expected.top) <= 2 &&
+        std::abs(at192.right - expected.right) <= 2 &&
+        std::abs(at192.bottom - expected.bottom) <= 2) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << Describe(at192) << " is not about twice " << Describe(at96);
+}
+
+LONG FontHeight(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+    return font.lfHeight;
+}
+
+// The height of what a label painted other than its white, 0 before it painted.
+int InkHeight(HWND label) {
+    const RECT ink = testing_support::Pixels::OfWindow(label).BoundsOfAllBut(RGB(255, 255, 255));
+    return ink.bottom - ink.top;
+}
+
+int TextHeight(HWND control) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight;
+}
+
+// A move to a monitor of twice the scale, as the system tells it: the frame
+// takes the rectangle offered, its buttons and the page on display are laid out
+// again at the new scale, with the dialog font and the title font at the new
+// size; a page made later (the selection page) comes out at that scale too,
+// its check list's items tall enough for boxes of twice the size, and the
+// pictures are those drawn for that scale, and the header title's markup is
+// drawn at it. A move back
+// gives the layout of the start, pixel for pixel.
+TEST_F(InProcessRun, AMoveToAMonitorOfAnotherScaleLaysTheWizardOutAgain) {
+    std::string failure;
+    ASSERT_TRUE(installed_set::Install(installed_set::DemoSet(), &failure)) << failure;
+    WizardThread run;
+    e2e::WizardProcess& wizard = run.Wizard();
+    ASSERT_TRUE(wizard.Watch());
+    ASSERT_TRUE(wizard.WaitForPage(Page::kWelcome));
+    HWND frame = wizard.Frame();
+    // Measured at 96 dots per inch: the bench's scale.
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+    ReleaseDC(nullptr, screen);
+
+    const RECT next96 = RectInParent(wizard.Button(IDC_NEXT));
+    const RECT area96 = RectInParent(GetDlgItem(frame, IDC_PAGE_AREA));
+    HWND welcomeTitle = wizard.Control(Page::kWelcome, IDC_TITLE);
+    const RECT title96 = RectInParent(welcomeTitle);
+    const LONG dialogFont96 = FontHeight(wizard.Button(IDC_NEXT));
+    ASSERT_EQ(FontHeight(welcomeTitle), -18);
+    RECT window96{};
+    GetWindowRect(frame, &window96);
+    RECT client96{};
+    GetClientRect(frame, &client96);
+    // The system's offer: the client area twice the size, at the screen's
+    // corner, where the whole of it is in view for the pointer.
+    RECT offered{0, 0, window96.right - window96.left + client96.right,
+                 window96.bottom - window96.top + client96.bottom};
+
+    auto moveTo = [&](int dpi, RECT rect) {
+        SendMessageW(frame, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rect));
+    };
+    moveTo(192, offered);
+    RECT window192{};
+    GetWindowRect(frame, &window192);
+    EXPECT_EQ(Describe(window192), Describe(offered));
+    EXPECT_TRUE(Doubled(next96, RectInParent(wizard.Button(IDC_NEXT))));
+    EXPECT_TRUE(Doubled(area96, RectInParent(GetDlgItem(frame, IDC_PAGE_AREA))));
+    EXPECT_EQ(Describe(RectInParent(wizard.PageWindow(Page::kWelcome))),
+              Describe(RectInParent(GetDlgItem(frame, IDC_PAGE_AREA))));
+    EXPECT_TRUE(Doubled(title96, RectInParent(welcomeTitle)));
+    EXPECT_EQ(FontHeight(wizard.Button(IDC_NEXT)), 2 * dialogFont96);
+    EXPECT_EQ(FontHeight(welcomeTitle), -36);
+    // The side picture as drawn for 200 percent, at its own size.
+    HWND sidePicture = wizard.Control(Page::kWelcome, IDC_SIDE_PICTURE);
+    EXPECT_EQ(Describe(RectInParent(sidePicture)), Describe(RECT{0, 0, 382, 580}));
+
+    ASSERT_TRUE(e2e::GoToSelectionPage(wizard));
+    HWND list = e2e::CheckList(wizard);
+    // Where the template puts the list, at 96 dots per inch: the dialog manager
+    // converts the corner and the size, each on its own.
+    RECT corner{10, 79, 289, 98};
+    MapDialogRect(wizard.PageWindow(Page::kWelcome), &corner);
+    const RECT list96{corner.left, corner.top, corner.left + corner.right,
+                      corner.top + corner.bottom};
+    EXPECT_TRUE(Doubled(list96, RectInParent(list)));
+    EXPECT_EQ(FontHeight(list), 2 * dialogFont96);
+    const int itemHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(itemHeight, std::max(TextHeight(list), 2 * 13) + 2 * 2);
+    EXPECT_EQ(Describe(RectInParent(wizard.PageWindow(Page::kSelection))),
+              Describe(RectInParent(GetDlgItem(frame, IDC_PAGE_AREA))));
+    HWND headerTitle = wizard.Control(Page::kSelection, IDC_TITLE);
+    int headerInk192 = 0;
+    desktop::WaitFor([&] { return (headerInk192 = InkHeight(headerTitle)) > 0; });
+
+    moveTo(96, window96);
+    EXPECT_EQ(Describe(RectInParent(wizard.Button(IDC_NEXT))), Describe(next96));
+    EXPECT_EQ(Describe(RectInParent(GetDlgItem(frame, IDC_PAGE_AREA))), Describe(area96));
+    EXPECT_EQ(Describe(RectInParent(list)), Describe(list96));
+    EXPECT_EQ(FontHeight(list), dialogFont96);
+    EXPECT_EQ(static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)),
+              std::max(TextHeight(list), 13) + 2);
+    EXPECT_EQ(FontHeight(welcomeTitle), -18);
+    EXPECT_EQ(Describe(RectInParent(sidePicture)), Describe(RECT{0, 0, 191, 290}));
+    // The header title's markup gives its size in pixels: twice as tall at twice the scale.
+    int headerInk96 = 0;
+    desktop::WaitFor([&] {
+        headerInk96 = InkHeight(headerTitle);
+        return headerInk96 > 0 && headerInk96 < headerInk192;
+    });
+    EXPECT_NEAR(headerInk192, 2 * headerInk96, 2) << "at 96: " << headerInk96;
+
+    ASSERT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
 }
 
 struct CloseCase {

@@ -1,6 +1,7 @@
 // What the program file itself carries: every resource in Korean (1042), a
 // manifest that asks for administrator rights and the version 6 common
-// controls, and a version resource in the Korean code page.
+// controls and declares per-monitor DPI awareness, and a version resource in
+// the Korean code page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,38 @@ TEST_F(ProgramImage, ManifestAsksForAdministratorAndCommonControls6) {
     EXPECT_NE(manifest.find("level=\"requireAdministrator\""), std::string::npos) << manifest;
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
+}
+
+// Read back through the system's own activation context, as the loader reads
+// it: per-monitor version 2 where the system knows it, the system's scale where
+// it knows only the older setting.
+TEST_F(ProgramImage, ManifestDeclaresPerMonitorDpiAwarenessWithTheSystemScaleFallback) {
+    std::string path = testing_support::TestFolder() + "\\..\\HoxaActiveXManager.exe";
+    ACTCTXA request{};
+    request.cbSize = sizeof(request);
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = path.c_str();
+    request.lpResourceName = MAKEINTRESOURCEA(1);
+    HANDLE context = CreateActCtxA(&request);
+    ASSERT_NE(context, INVALID_HANDLE_VALUE) << GetLastError();
+    struct Setting {
+        const wchar_t* space;
+        const wchar_t* name;
+        const wchar_t* value;
+    };
+    for (const Setting& setting : {Setting{L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                                           L"dpiAwareness", L"PerMonitorV2"},
+                                   Setting{L"http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+                                           L"dpiAware", L"true"}}) {
+        SCOPED_TRACE(::testing::Message() << setting.name);
+        wchar_t value[64] = {};
+        SIZE_T written = 0;
+        EXPECT_TRUE(QueryActCtxSettingsW(0, context, setting.space, setting.name, value,
+                                         sizeof(value) / sizeof(value[0]), &written))
+            << GetLastError();
+        EXPECT_STREQ(value, setting.value);
+    }
+    ReleaseActCtx(context);
 }
 
 TEST_F(ProgramImage, VersionResourceIsInTheKoreanCodePage) {

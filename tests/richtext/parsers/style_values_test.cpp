@@ -221,6 +221,39 @@ TEST_F(LengthTest, FontSizeModeMapsHtmlSizes) {
     EXPECT_EQ(ParseLength("7", 99, false, context), 7);
 }
 
+// A pass for a window at another scale: pixel sizes, written for 96 dots per
+// inch, grow with it (halves up), and inches and points are the window's, not
+// the device context's; 96 and 0 leave every size as written.
+TEST_F(LengthTest, PixelSizesAndPointsFollowTheWindowsScale) {
+    struct Case {
+        std::string text;
+        bool fontSizeMode;
+        int dpi;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"14", true, 96, 14},
+        {"14", true, 0, 14},
+        {"14", true, 144, 21},
+        {"14px", false, 192, 28},
+        {"12", false, 120, 15},
+        {"13", false, 120, 16},
+        {"3", true, 192, 24},
+        {"3", true, 144, 18},
+        {"7", true, 120, 45},
+        {"12pt", true, 144, 24},
+        {"1in", false, 192, 192},
+        {"50%", false, 192, 50},
+        {"2em", false, 192, 2 * dc_.Lengths().textHeight},
+    };
+    for (const auto& c : cases) {
+        LengthContext context = dc_.Lengths();
+        context.dpi = c.dpi;
+        EXPECT_EQ(ParseLength(c.text, 100, c.fontSizeMode, context), c.expected)
+            << "\"" << c.text << "\" at " << c.dpi << " dpi";
+    }
+}
+
 TEST_F(LengthTest, ExFollowsTheSelectedFontAndEmTheGivenMetrics) {
     MemoryDc large(48);
     ASSERT_TRUE(large.Ready());

@@ -1,0 +1,102 @@
+#include "win/screen_scale.h"
+
+#include <vector>
+
+namespace win {
+
+namespace {
+
+int SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return kDesignDpi;
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kDesignDpi;
+}
+
+int Rescaled(int value, int oldDpi, int newDpi) { return MulDiv(value, newDpi, oldDpi); }
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+}  // namespace
+
+int WindowDpi(HWND window) {
+    // Windows 10 1607 and later; user32 is loaded in every window's process.
+    using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (window != nullptr && getDpiForWindow != nullptr) {
+        UINT dpi = getDpiForWindow(window);
+        if (dpi > 0) return static_cast<int>(dpi);
+    }
+    return SystemDpi();
+}
+
+int ScaleToDpi(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
+
+HFONT CreateRescaledFont(HFONT font, int oldDpi, int newDpi) {
+    LOGFONTW description{};
+    if (font == nullptr || oldDpi <= 0 ||
+        GetObjectW(font, sizeof(description), &description) == 0) {
+        return nullptr;
+    }
+    description.lfHeight = Rescaled(description.lfHeight, oldDpi, newDpi);
+    description.lfWidth = Rescaled(description.lfWidth, oldDpi, newDpi);
+    return CreateFontIndirectW(&description);
+}
+
+void ChildLayout::Record(HWND parent, int dpi) {
+    parent_ = parent;
+    dpi_ = dpi > 0 ? dpi : kDesignDpi;
+    places_.clear();
+    for (HWND child : ChildrenOf(parent)) {
+        RECT rect;
+        if (!GetWindowRect(child, &rect)) continue;
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        places_.push_back(Place{child, rect});
+    }
+}
+
+void ChildLayout::Apply(int dpi) const {
+    if (parent_ == nullptr || dpi <= 0) return;
+    for (const Place& place : places_) {
+        if (!IsWindow(place.child) || GetParent(place.child) != parent_) continue;
+        int left = Rescaled(place.rect.left, dpi_, dpi);
+        int top = Rescaled(place.rect.top, dpi_, dpi);
+        int right = Rescaled(place.rect.right, dpi_, dpi);
+        int bottom = Rescaled(place.rect.bottom, dpi_, dpi);
+        SetWindowPos(place.child, nullptr, left, top, right - left, bottom - top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void KeepDialogScalingOurs(HWND dialog) {
+    using SetBehaviourProc =
+        BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    static const auto setBehaviour = reinterpret_cast<SetBehaviourProc>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior")));
+    if (dialog != nullptr && setBehaviour != nullptr) {
+        setBehaviour(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+    }
+}
+
+void TellChildrenTheScale(HWND parent, int dpi) {
+    for (HWND child : ChildrenOf(parent)) {
+        SendMessageW(child, kScaleChangedMessage, static_cast<WPARAM>(dpi), 0);
+    }
+}
+
+void SetFontOfChildren(HWND parent, HFONT font) {
+    for (HWND child : ChildrenOf(parent)) {
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+}
+
+}  // namespace win

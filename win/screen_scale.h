@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace win {
+
+// The scale every pixel size of the program is laid out for: 96 dots per inch.
+inline constexpr int kDesignDpi = 96;
+
+// The dots per inch a window is drawn at: its monitor's with per-monitor
+// awareness, the system's otherwise (and on systems that know no per-window
+// scale, or for a null window).
+int WindowDpi(HWND window);
+
+// A size laid out at 96 dots per inch, at another scale; rounded to the
+// nearest pixel, so that 96 gives every size back unchanged.
+int ScaleToDpi(int pixels, int dpi);
+
+// A copy of the font with its height changed in proportion from one scale to
+// another; the caller owns it. Null when the font is null or unreadable.
+HFONT CreateRescaledFont(HFONT font, int oldDpi, int newDpi);
+
+// The places of a window's child windows as laid out at one scale (by the
+// dialog manager, from a template), applied again at any other: each child's
+// rectangle in the parent's client coordinates, in proportion. Every scale is
+// reached from the recorded one, so moves back and forth never drift.
+class ChildLayout {
+public:
+    // Records the children's rectangles as they are now, at that scale.
+    void Record(HWND parent, int dpi);
+    bool Recorded() const { return parent_ != nullptr; }
+    int RecordedDpi() const { return dpi_; }
+    // Moves and sizes each recorded child that still exists for the scale.
+    void Apply(int dpi) const;
+
+private:
+    struct Place {
+        HWND child;
+        RECT rect;
+    };
+    HWND parent_ = nullptr;
+    int dpi_ = kDesignDpi;
+    std::vector<Place> places_;
+};
+
+// Gives every child window of parent the font, without repainting each one.
+void SetFontOfChildren(HWND parent, HFONT font);
+
+// Leaves the dialog's layout at a new scale to its own code: Windows 10 1703
+// and later would otherwise rescale a per-monitor dialog's controls and fonts
+// on WM_DPICHANGED themselves, on top of ours. Nothing on systems without it.
+void KeepDialogScalingOurs(HWND dialog);
+
+// Sent to a control that draws pixel sizes of its own (wParam: the new dots
+// per inch) when its window moved to a monitor of another scale: the system
+// tells only the top-level window the new scale, and Windows before 10 none.
+inline constexpr UINT kScaleChangedMessage = WM_USER + 0x210;
+
+// Sends kScaleChangedMessage to every child window of parent.
+void TellChildrenTheScale(HWND parent, int dpi);
+
+}  // namespace win
