@@ -136,7 +136,7 @@ TEST_P(ClosingDuringRemoval, WorkerEndsBeforeThePageAndTheRemovalIsWhole) {
     EXPECT_EQ(finish.text, e2e::kAllGoneText);
     EXPECT_EQ(finish.lines, std::vector<std::string>{}) << "the outcome list is shown";
     desktop::Screenshot(wizard.Frame(), std::string("finish_page_after_") + c.name);
-    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard.Button(IDC_FINISH)));
 
     DWORD exitCode = 1234;
     ASSERT_TRUE(wizard.WaitForExit(20000, &exitCode)) << "the program did not end";

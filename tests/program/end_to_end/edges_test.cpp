@@ -87,7 +87,7 @@ TEST_F(EdgeRun, NothingInstalledLeavesOnlyFinish) {
               "프로그램이 종료됩니다.");
     desktop::Screenshot(wizard_.Frame(), "selection_page_nothing_found");
 
-    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard_.Button(IDC_FINISH)));
     DWORD exitCode = 1234;
     EXPECT_TRUE(wizard_.WaitForExit(20000, &exitCode)) << "Finish ends the program";
     EXPECT_EQ(exitCode, 0u);
@@ -188,7 +188,7 @@ TEST_F(EdgeRun, OpenBrowserAndOkClosesItAndRemoves) {
         << "on display: " << e2e::PageName(wizard_.PageOnDisplay());
     EXPECT_EQ(FindWindowA("IEFrame", nullptr), nullptr);
 
-    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard_.Button(IDC_FINISH)));
     EXPECT_TRUE(wizard_.WaitForExit(20000));
     for (const installed_set::Component& component : installed_set::DemoSet()) {
         installed_set::Traces traces = installed_set::TracesOf(component);
@@ -233,7 +233,7 @@ TEST_F(EdgeRun, AFolderKeptForALinkIsNamedOnTheFinishPage) {
     EXPECT_EQ(finish.lines, std::vector<std::string>{"Hoxa 키보드 보안: Zelk 모듈 폴더"});
     desktop::Screenshot(wizard_.Frame(), "finish_page_folder_kept_for_a_link");
 
-    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard_.Button(IDC_FINISH)));
     DWORD exitCode = 1234;
     EXPECT_TRUE(wizard_.WaitForExit(20000, &exitCode));
     EXPECT_EQ(exitCode, 0u);

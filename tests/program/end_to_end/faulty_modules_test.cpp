@@ -118,7 +118,7 @@ TEST_F(FaultyModulesInTheProgram, TheWizardLivesThroughThemAndRemovesEverything)
             << installed_set::DisplayName(component);
     }
 
-    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard.Button(IDC_FINISH)));
     DWORD exitCode = 1234;
     ASSERT_TRUE(wizard.WaitForExit(20000, &exitCode)) << "Finish did not end the program";
     EXPECT_EQ(exitCode, 0u) << "the program ended by a fault";

@@ -252,7 +252,7 @@ TEST_F(InProcessRun, AScreenReaderHearsEveryControlByItsName) {
         ASSERT_TRUE(wizard.WaitForPage(Page::kFinish, 60000));
         EXPECT_EQ(ReaderViewOf(wizard.Control(Page::kRemoval, IDC_SUBTITLE)).name,
                   "Hoxa ActiveX를 제거하는 동안 잠시 기다려 주세요.");
-        ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
+        ASSERT_TRUE(e2e::ClickWhenEnabled(wizard.Button(IDC_FINISH)));
         EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
     }
     CoUninitialize();
@@ -441,7 +441,7 @@ TEST_P(ClosingInProcess, ThePageWindowGoesOnlyAfterTheWorker) {
     EXPECT_EQ(finish.title, e2e::kAllGoneTitle);
     EXPECT_EQ(finish.text, e2e::kAllGoneText);
     EXPECT_EQ(finish.lines, std::vector<std::string>{});
-    ASSERT_TRUE(desktop::Click(wizard.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard.Button(IDC_FINISH)));
     EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
     EXPECT_EQ(g_pageDestroyed.load(), 1);
     EXPECT_EQ(g_workerEndedBeforePage.load(), 1)

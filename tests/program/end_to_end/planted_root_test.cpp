@@ -183,7 +183,7 @@ TEST_F(PlantedRootRun, OnlyTheRealComponentIsListedAndRemoved) {
     ASSERT_TRUE(wizard_.WaitForPage(Page::kFinish, 60000))
         << "on display: " << e2e::PageName(wizard_.PageOnDisplay());
     std::vector<std::string> log = e2e::LogLines(wizard_);
-    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard_.Button(IDC_FINISH)));
     DWORD exitCode = 1234;
     ASSERT_TRUE(wizard_.WaitForExit(20000, &exitCode)) << "Finish did not end the program";
     EXPECT_EQ(exitCode, 0u);
@@ -218,7 +218,7 @@ TEST_F(PlantedRootRun, PlantedComponentsAloneAreNotFound) {
     EXPECT_TRUE(desktop::ListItems(e2e::CheckList(wizard_)).empty());
     desktop::Screenshot(wizard_.Frame(), "selection_page_planted_root_alone");
 
-    ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_FINISH)));
+    ASSERT_TRUE(e2e::ClickWhenEnabled(wizard_.Button(IDC_FINISH)));
     EXPECT_TRUE(wizard_.WaitForExit(20000)) << "Finish ends the program";
     ExpectPlantedFolderUnchanged();
 }

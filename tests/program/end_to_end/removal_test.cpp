@@ -92,7 +92,7 @@ protected:
     }
 
     void FinishAndExit() {
-        ASSERT_TRUE(desktop::Click(wizard_.Button(IDC_FINISH)));
+        ASSERT_TRUE(e2e::ClickWhenEnabled(wizard_.Button(IDC_FINISH)));
         DWORD exitCode = 1234;
         ASSERT_TRUE(wizard_.WaitForExit(20000, &exitCode)) << "Finish did not end the program";
         EXPECT_EQ(exitCode, 0u);

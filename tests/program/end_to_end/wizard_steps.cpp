@@ -104,6 +104,15 @@ bool ButtonEnabled(const WizardProcess& wizard, int id) {
     return button != nullptr && IsWindowEnabled(button);
 }
 
+::testing::AssertionResult ClickWhenEnabled(HWND button) {
+    if (!desktop::WaitFor([&] { return IsWindowVisible(button) && IsWindowEnabled(button); },
+                          10000)) {
+        return ::testing::AssertionFailure() << "the button never became enabled";
+    }
+    if (!desktop::Click(button)) return ::testing::AssertionFailure() << "the click was not seen";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected) {
     if (desktop::WaitFor([&] { return wizard_windows::Buttons(wizard.Frame()) == expected; },
                          5000)) {

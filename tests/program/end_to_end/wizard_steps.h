@@ -33,6 +33,9 @@ bool EntryChecked(const WizardProcess& wizard, int index);
 int EntryIndex(const WizardProcess& wizard, const std::string& text);
 
 bool ButtonEnabled(const WizardProcess& wizard, int id);
+// A click on a button once it is shown and enabled: a page shows before its
+// hook has set the frame's buttons, and a click before that would be lost.
+::testing::AssertionResult ClickWhenEnabled(HWND button);
 // Waits until the frame's buttons read as expected (wizard_windows::Buttons): a page
 // shows before its hook has set them.
 ::testing::AssertionResult ButtonsBecome(const WizardProcess& wizard, const std::string& expected);
