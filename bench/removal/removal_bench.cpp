@@ -192,10 +192,9 @@ int main(int argc, char** argv) {
     const bench::Options options{1, 5};
     bench::Report report(
         "removal: " + std::to_string(kFiles) + " small files in 10 component folders", options);
-    report.Ratio(
-        "removal / DeleteFileA loop",
-        bench::MeasurePair(removal(&page, page.LogList(), page.ProgressBar()), deleteLoop, options),
-        2.0);
+    const bench::Pair main =
+        bench::MeasurePair(removal(&page, page.LogList(), page.ProgressBar()), deleteLoop, options);
+    report.Ratio("removal / DeleteFileA loop", main, 2.0);
     // 10 component lines, one deleted line a file and one "done" line (the
     // outcome lines come after the passes, which are what is measured here).
     if (steps.stepsDone != kFiles || steps.allStepsDone != 1 || FilesLeft(files) != 0 ||
@@ -257,6 +256,16 @@ int main(int argc, char** argv) {
                   "page's thread %.3f ms; DeleteFileA of a missing file %.3f ms",
                   addWithoutScrollBar, roundTrip, deleteMissing);
     report.Note(text);
+
+    // The cost grows no faster than the work: twice the files on the visible
+    // page, against the figure above.
+    kFilesPerSubFolder *= 2;
+    kFiles *= 2;
+    const bench::Pair twice =
+        bench::MeasurePair(removal(&page, page.LogList(), page.ProgressBar()), deleteLoop, options);
+    report.Growth(
+        "removal of " + std::to_string(kFiles) + " files / of " + std::to_string(kFiles / 2),
+        twice.program.Median(), main.program.Median(), 2.05);
 
     bench::RemoveTree(root);
     return 0;
