@@ -8,6 +8,7 @@
 #include "components/class_registration.h"
 #include "components/cleanup.h"
 #include "components/install_locations.h"
+#include "components/removal_log_lines.h"
 #include "win/code_page_text.h"
 #include "win/deletion_at_restart.h"
 #include "win/file_finder.h"
@@ -33,10 +34,7 @@ const char kDragDropPolicyKey[] = "SOFTWARE\\Microsoft\\Internet Explorer\\Low R
 
 namespace {
 
-constexpr char kDeletedLine[] = "의 삭제 성공";
 constexpr char kValueOf[] = " 값 ";
-constexpr char kThroughLinkLine[] = "의 경로에 링크가 있어 제거하지 않음";
-constexpr char kScheduledLine[] = "의 삭제를 다시 시작할 때로 예약";
 constexpr char kOwnerValue[] = ".Owner";
 constexpr wchar_t kDownloadedFilesFolder[] = L"Downloaded Program Files";
 

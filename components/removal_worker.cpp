@@ -7,6 +7,7 @@
 
 #include "components/browser_records.h"
 #include "components/catalogue.h"
+#include "components/removal_log_lines.h"
 #include "components/cleanup.h"
 #include "components/folder_walk.h"
 #include "components/install_locations.h"
@@ -25,11 +26,8 @@ namespace {
 
 constexpr char kStartLine[] = "를 삭제 중입니다.";
 constexpr char kUnregisteredLine[] = "의 DllUnRegisterServer 성공";
-constexpr char kDeletedLine[] = "의 삭제 성공";
 constexpr char kDoneLine[] = "완료";
 constexpr char kTooLongToLoadLine[] = "의 경로가 너무 길어 DllUnRegisterServer 생략";
-constexpr char kThroughLinkLine[] = "의 경로에 링크가 있어 제거하지 않음";
-constexpr char kScheduledLine[] = "의 삭제를 다시 시작할 때로 예약";
 
 // Never unregistered; where it lies in a component folder, its two system-folder
 // files go with it.
