@@ -1,6 +1,7 @@
 // Detection as the selection page runs it (the registry reading, then the three
 // listing steps) over module folders holding 20 components and 20,000 files,
-// against a bare FindFirstFileA walk of the same two trees.
+// against a bare FindFirstFileA walk of the same two trees; then over twice the
+// files, to show that its cost grows no faster than the work.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kComponents = 20;
 constexpr int kFilesPerComponent = 1000;
-constexpr int kSubFolders = 9;  // each holds 111 files; the module lies beside them
+constexpr int kSubFolders = 9;  // the module lies beside them
 constexpr char kModuleName[] = "component.dll";
 
 std::string OwnFolder() {
@@ -32,8 +33,11 @@ std::string OwnFolder() {
 }
 
 // Components 0..9 live under the Zelk module folder, 10..19 under the ActiveX
-// one; every one is registered with its module's path, as its installer leaves it.
-bool BuildMachine(const std::string& moduleSource) {
+// one, each with filesPerComponent files (its module among them); every one is
+// registered with its module's path, as its installer leaves it. Built again
+// with more files, it keeps the files it has and adds the rest.
+bool BuildMachine(const std::string& moduleSource, int filesPerComponent) {
+    const int filesPerSubFolder = (filesPerComponent - 1 + kSubFolders - 1) / kSubFolders;
     const components::ComponentCatalogue catalogue = components::InitialCatalogue();
     const std::string zelk = win::NarrowForDisplay(components::GetZelkModulesFolder());
     const std::string activex = win::NarrowForDisplay(components::GetActiveXModulesFolder());
@@ -49,7 +53,7 @@ bool BuildMachine(const std::string& moduleSource) {
         for (int sub = 0; sub < kSubFolders; ++sub) {
             const std::string subFolder = folder + "\\res" + std::to_string(sub);
             bench::CreateFolders(subFolder);
-            for (int i = 0; files < kFilesPerComponent && i < 111; ++i, ++files) {
+            for (int i = 0; files < filesPerComponent && i < filesPerSubFolder; ++i, ++files) {
                 bench::WriteSmallFile(subFolder + "\\part" + std::to_string(i) + ".dat", "hoxa");
             }
         }
@@ -96,6 +100,7 @@ struct Detection {
     HWND checkList;
     components::ComponentCatalogue catalogue;
     int entryCount = 0;
+    int filesPerComponent = kFilesPerComponent;
 
     void Reset() {
         SendMessageA(checkList, LB_RESETCONTENT, 0, 0);
@@ -128,7 +133,7 @@ struct Detection {
         }
         for (int slot = 0; slot < kComponents; ++slot) {
             const components::ComponentRecord& record = catalogue[slot];
-            if (record.zelkFileCount + record.activexFileCount != kFilesPerComponent ||
+            if (record.zelkFileCount + record.activexFileCount != filesPerComponent ||
                 record.version != "2.4.0.17") {
                 return false;
             }
@@ -144,7 +149,8 @@ int main() {
     // files folder of the benchmark's own prefix; they go at the end.
     const std::string root = win::NarrowForDisplay(components::ProgramFilesRoot()) + "\\Hoxa";
     bench::RemoveTree(root);
-    if (!BuildMachine(OwnFolder() + "\\version_module.dll")) {
+    const std::string moduleSource = OwnFolder() + "\\version_module.dll";
+    if (!BuildMachine(moduleSource, kFilesPerComponent)) {
         std::fprintf(stderr, "bench_detection: cannot build the module folders\n");
         return 1;
     }
@@ -162,17 +168,20 @@ int main() {
         "detection: ReadRegisteredModules and the three scans, 20 components, "
         "20,000 files",
         options);
-    report.Ratio("detection / FindFirstFileA walk",
-                 bench::MeasurePair({[&] {
-                                         detection.ReadRegistry();
-                                         detection.Scan();
-                                     },
-                                     [&] { detection.Reset(); }},
-                                    walk, options),
-                 1.1);
-    if (!detection.Complete() || walked != kComponents * kFilesPerComponent) {
-        report.Note("CHECK FAILED: detection or the walk did not find every component and file");
-    }
+    const bench::Work detect{[&] {
+                                 detection.ReadRegistry();
+                                 detection.Scan();
+                             },
+                             [&] { detection.Reset(); }};
+    const bench::Pair main = bench::MeasurePair(detect, walk, options);
+    report.Ratio("detection / FindFirstFileA walk", main, 1.1);
+    auto checkFound = [&] {
+        if (!detection.Complete() || walked != kComponents * detection.filesPerComponent) {
+            report.Note(
+                "CHECK FAILED: detection or the walk did not find every component and file");
+        }
+    };
+    checkFound();
 
     // Where the time goes. The scans alone walk the same trees as the baseline.
     report.Ratio("the three scans alone / walk",
@@ -210,6 +219,22 @@ int main() {
                  bench::MeasurePair({[&] { detection.ReadRegistry(); }, [&] { detection.Reset(); }},
                                     bareVersions, options),
                  0);
+
+    // The cost grows no faster than the work: twice the files in the same
+    // folders, against the first figure; the walk's own growth beside it.
+    detection.filesPerComponent = 2 * kFilesPerComponent;
+    if (!BuildMachine(moduleSource, detection.filesPerComponent)) {
+        std::fprintf(stderr, "bench_detection: cannot add the files\n");
+        return 1;
+    }
+    const bench::Pair twice = bench::MeasurePair(detect, walk, options);
+    checkFound();
+    const std::string files = std::to_string(kComponents * kFilesPerComponent / 1000);
+    const std::string twiceFiles = std::to_string(2 * kComponents * kFilesPerComponent / 1000);
+    report.Growth("detection over " + twiceFiles + ",000 files / over " + files + ",000",
+                  twice.program.Median(), main.program.Median(), 2.05);
+    report.Growth("  the walk over " + twiceFiles + ",000 files / over " + files + ",000",
+                  twice.baseline.Median(), main.baseline.Median(), 0);
 
     DestroyWindow(detection.checkList);
     RemoveRegistrations();
