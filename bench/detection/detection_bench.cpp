@@ -1,7 +1,7 @@
 // Detection as the selection page runs it (the registry reading, then the three
-// listing steps) over module folders holding 20 components and 20,000 files,
-// against a bare FindFirstFileA walk of the same two trees; then over twice the
-// files, to show that its cost grows no faster than the work.
+// listing steps, the modules' versions read on a thread beside the scans) over module folders
+// holding 20 components and 20,000 files, against a bare FindFirstFileA walk of the same two trees;
+// then over twice the files, to show that its cost grows no faster than the work.
 #include <windows.h>
 
 #include <cstdio>
@@ -108,6 +108,11 @@ struct Detection {
         entryCount = 0;
     }
     void ReadRegistry() { components::ReadRegisteredModules(catalogue); }
+    // As the selection page does it: the versions read while the scans walk.
+    void Detect() {
+        components::RegisteredModuleReading registry(catalogue);
+        Scan(&registry);
+    }
     void ReadRegistryWithoutVersions() {
         components::RegistryKey key;
         key.SetRoot(components::ClassRegistrationRoot());
@@ -120,8 +125,8 @@ struct Detection {
             record.version = "2.4.0.17";
         }
     }
-    void Scan() {
-        const components::SelectionView view{catalogue, checkList, entryCount};
+    void Scan(components::RegisteredModuleReading* versionsBeingRead = nullptr) {
+        const components::SelectionView view{catalogue, checkList, entryCount, versionsBeingRead};
         components::ScanZelkModules(view);
         components::ScanActiveXModules(view);
         components::ListRegisteredOnly(view);
@@ -165,14 +170,10 @@ int main() {
 
     const bench::Options options{2, 15};
     bench::Report report(
-        "detection: ReadRegisteredModules and the three scans, 20 components, "
-        "20,000 files",
+        "detection: the registry reading and the three scans, the versions read beside "
+        "them, 20 components, 20,000 files",
         options);
-    const bench::Work detect{[&] {
-                                 detection.ReadRegistry();
-                                 detection.Scan();
-                             },
-                             [&] { detection.Reset(); }};
+    const bench::Work detect{[&] { detection.Detect(); }, [&] { detection.Reset(); }};
     const bench::Pair main = bench::MeasurePair(detect, walk, options);
     report.Ratio("detection / FindFirstFileA walk", main, 1.1);
     auto checkFound = [&] {
