@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,86 @@ int WalkTree(const std::string& folder) {
         }
     } while (FindNextFileA(find, &entry));
     FindClose(find);
+    return files;
+}
+
+// How far a walk of the same trees goes in checking each folder before it
+// lists it, as the program's walks do (win/held_folder.h): the checks one by
+// one, to show what each costs on this platform.
+enum class FolderCheck {
+    kNone,                 // listed by its name, unopened
+    kOpened,               // opened and held as the program holds it
+    kAttributes,           // and its attributes asked on the handle
+    kSystemName,           // and the system's name for the handle asked
+    kListedThroughHandle,  // all three, then listed through the held handle itself
+};
+
+HANDLE OpenHeld(const std::wstring& folder) {
+    return CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+int CheckedWalk(const std::wstring& folder, FolderCheck check);
+
+// The entries of a held folder, read through its handle: no second open by name.
+int ListThroughHandle(HANDLE held, const std::wstring& folder) {
+    int files = 0;
+    std::vector<LONGLONG> buffer(8192);  // 64 KB, aligned for the records
+    for (FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+         GetFileInformationByHandleEx(held, kind, buffer.data(),
+                                      static_cast<DWORD>(buffer.size() * sizeof(LONGLONG)));
+         kind = FileIdBothDirectoryInfo) {
+        auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer.data());
+        for (;;) {
+            const std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (!(entry->FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                ++files;
+            } else if (name != L"." && name != L"..") {
+                files += CheckedWalk(folder + L"\\" + name, FolderCheck::kListedThroughHandle);
+            }
+            if (entry->NextEntryOffset == 0) break;
+            entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(
+                reinterpret_cast<const char*>(entry) + entry->NextEntryOffset);
+        }
+    }
+    return files;
+}
+
+// folder: in the long form ("\\?\C:\..."), as the program's walks name it.
+int CheckedWalk(const std::wstring& folder, FolderCheck check) {
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (check != FolderCheck::kNone) {
+        held = OpenHeld(folder);
+        if (held == INVALID_HANDLE_VALUE) return 0;
+    }
+    if (check >= FolderCheck::kAttributes) {
+        FILE_ATTRIBUTE_TAG_INFO attributes{};
+        GetFileInformationByHandleEx(held, FileAttributeTagInfo, &attributes, sizeof attributes);
+    }
+    if (check >= FolderCheck::kSystemName) {
+        std::vector<wchar_t> name(32768);
+        GetFinalPathNameByHandleW(held, name.data(), static_cast<DWORD>(name.size()), 0);
+    }
+    int files = 0;
+    if (check == FolderCheck::kListedThroughHandle) {
+        files = ListThroughHandle(held, folder);
+    } else {
+        WIN32_FIND_DATAW entry;
+        HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                    ++files;
+                } else if (std::wcscmp(entry.cFileName, L".") &&
+                           std::wcscmp(entry.cFileName, L"..")) {
+                    files += CheckedWalk(folder + L"\\" + entry.cFileName, check);
+                }
+            } while (FindNextFileW(find, &entry));
+            FindClose(find);
+        }
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     return files;
 }
 
@@ -220,6 +301,47 @@ int main() {
                  bench::MeasurePair({[&] { detection.ReadRegistry(); }, [&] { detection.Reset(); }},
                                     bareVersions, options),
                  0);
+
+    // Where the scans' time goes: the same trees walked with each folder checked
+    // as the program checks it, one check more a row. The last row is a walk
+    // that makes all three checks and then lists each folder through the handle
+    // it holds, where the program's listing opens the folder again by name.
+    const std::wstring trees[] = {L"\\\\?\\" + components::GetZelkModulesFolder(),
+                                  L"\\\\?\\" + components::GetActiveXModulesFolder()};
+    const struct {
+        const char* name;
+        FolderCheck check;
+    } checks[] = {
+        {"  each folder listed by FindFirstFileW / walk", FolderCheck::kNone},
+        {"  ... and first opened and held / walk", FolderCheck::kOpened},
+        {"  ... and its attributes asked / walk", FolderCheck::kAttributes},
+        {"  ... and its system name asked / walk", FolderCheck::kSystemName},
+        {"  the three checks, listed through the handle / walk", FolderCheck::kListedThroughHandle},
+    };
+    int counted = 0;
+    report.Ratio("  the program's walk of the two trees (CountFilesInFolder) / walk",
+                 bench::MeasurePair(
+                     {[&] {
+                         counted =
+                             components::CountFilesInFolder(components::GetZelkModulesFolder()) +
+                             components::CountFilesInFolder(components::GetActiveXModulesFolder());
+                     }},
+                     walk, options),
+                 0);
+    if (counted != walked) report.Note("CHECK FAILED: CountFilesInFolder missed files");
+    for (const auto& row : checks) {
+        int checked = 0;
+        report.Ratio(row.name,
+                     bench::MeasurePair({[&] {
+                                            checked = 0;
+                                            for (const std::wstring& tree : trees) {
+                                                checked += CheckedWalk(tree, row.check);
+                                            }
+                                        }},
+                                        walk, options),
+                     0);
+        if (checked != walked) report.Note("CHECK FAILED: the checked walk missed files");
+    }
 
     // The cost grows no faster than the work: twice the files in the same
     // folders, against the first figure; the walk's own growth beside it.
