@@ -39,6 +39,16 @@ int WindowDpi(HWND window) {
     return SystemDpi();
 }
 
+int SystemMetricForDpi(int metric, int dpi) {
+    using GetMetricForDpiProc = int(WINAPI*)(int, UINT);
+    static const auto getMetricForDpi =
+        reinterpret_cast<GetMetricForDpiProc>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    if (dpi <= 0) dpi = SystemDpi();
+    if (getMetricForDpi != nullptr) return getMetricForDpi(metric, static_cast<UINT>(dpi));
+    return Rescaled(GetSystemMetrics(metric), SystemDpi(), dpi);
+}
+
 int ScaleToDpi(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
 
 HFONT CreateRescaledFont(HFONT font, int oldDpi, int newDpi) {

@@ -14,6 +14,12 @@ inline constexpr int kDesignDpi = 96;
 // scale, or for a null window).
 int WindowDpi(HWND window);
 
+// A size the system gives in pixels (GetSystemMetrics: an icon's, a frame's),
+// at a scale: the system's own answer for that scale where it has one
+// (Windows 10 1607 and later), else its answer at the system's scale in
+// proportion.
+int SystemMetricForDpi(int metric, int dpi);
+
 // A size laid out at 96 dots per inch, at another scale; rounded to the
 // nearest pixel, so that 96 gives every size back unchanged.
 int ScaleToDpi(int pixels, int dpi);

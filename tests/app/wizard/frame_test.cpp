@@ -146,6 +146,41 @@ TEST(WizardFrame, StartsOnTheWelcomePageWithBackNextAndCancel) {
     EXPECT_EQ(wizard.run.Result(), IDCANCEL);
 }
 
+// The width of an icon's image, 0 for none.
+int IconSize(LRESULT icon) {
+    ICONINFO info{};
+    if (icon == 0 || !GetIconInfo(reinterpret_cast<HICON>(icon), &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// The frame's title-bar and task-switcher icons at the sizes the system gives
+// them at its scale, and again at each scale a move to another monitor brings.
+TEST(WizardFrame, TheIconsHaveTheSizesOfTheWindowsScale) {
+    Wizard wizard;
+    ASSERT_NE(wizard.frame, nullptr);
+    RECT place{};
+    GetWindowRect(wizard.frame, &place);
+    struct Case {
+        int dpi;
+        int big;
+        int small;
+    };
+    for (const Case& test : {Case{96, 32, 16}, Case{192, 64, 32}, Case{120, 40, 20},
+                             Case{144, 48, 24}, Case{96, 32, 16}}) {
+        SCOPED_TRACE(test.dpi);
+        SendMessageA(wizard.frame, WM_DPICHANGED, MAKEWPARAM(test.dpi, test.dpi),
+                     reinterpret_cast<LPARAM>(&place));
+        EXPECT_EQ(IconSize(SendMessageA(wizard.frame, WM_GETICON, ICON_BIG, 0)), test.big);
+        EXPECT_EQ(IconSize(SendMessageA(wizard.frame, WM_GETICON, ICON_SMALL, 0)), test.small);
+    }
+    EXPECT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
+    EXPECT_EQ(wizard.run.Result(), IDCANCEL);
+}
+
 TEST(WizardFrame, MessagesWalkThePagesToFinish) {
     Wizard wizard;
     std::vector<HWND> pageWindows;
