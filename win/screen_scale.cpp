@@ -49,6 +49,22 @@ int SystemMetricForDpi(int metric, int dpi) {
     return Rescaled(GetSystemMetrics(metric), SystemDpi(), dpi);
 }
 
+SIZE WindowSizeForClient(HWND window, SIZE client, int dpi) {
+    using AdjustForDpiProc = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiProc>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    const BOOL menu = GetMenu(window) != nullptr;
+    RECT rect{0, 0, client.cx, client.cy};
+    if (adjustForDpi == nullptr || dpi <= 0 ||
+        !adjustForDpi(&rect, style, menu, extendedStyle, static_cast<UINT>(dpi))) {
+        rect = RECT{0, 0, client.cx, client.cy};
+        AdjustWindowRectEx(&rect, style, menu, extendedStyle);
+    }
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 int ScaleToDpi(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
 
 HFONT CreateRescaledFont(HFONT font, int oldDpi, int newDpi) {
