@@ -66,6 +66,15 @@ int WrappedList::AddLine(const std::string& text) {
 
 void WrappedList::ResetContent() { Send(LB_RESETCONTENT); }
 
+void WrappedList::WrapAgain() {
+    const int count = Count();
+    for (int index = 0; index < count; ++index) {
+        Send(LB_SETITEMHEIGHT, static_cast<WPARAM>(index),
+             MAKELPARAM(ItemHeightFor(ItemText(index)), 0));
+    }
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 std::string WrappedList::ItemText(int index) const { return win::ListBoxItemText(Handle(), index); }
 
 RECT WrappedList::TextArea(const RECT& itemRect) {

@@ -27,6 +27,9 @@ public:
     // LB_ERR.
     int AddLine(const std::string& text);
     void ResetContent();
+    // Each item as high as its rows again, after the list's font or width
+    // changed (a move to a monitor of another scale).
+    void WrapAgain();
     // Empty for an index out of range.
     std::string ItemText(int index) const;
 
