@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
+
+#include "richtext/effects/pattern_noise.h"
 
 // The pattern styles draw palette indices, one byte per pixel, into the pattern
 // surface. Row 0 of the surface is the bottom line of the picture; x runs from
@@ -18,23 +21,6 @@ using Int = std::int64_t;
 BYTE Ramp(int a, int weightA, int b, int weightB) {
     return static_cast<BYTE>((a * weightA + b * weightB) / 128);
 }
-
-// A draw (0 .. 32767) divided by the noise's divisor I (64 .. 32767), as a
-// multiplication by its reciprocal: a division per pixel costs more than the
-// rest of the pixel. Exact for every numerator and divisor below 65536 but 1.
-class DrawQuotient {
-public:
-    explicit DrawQuotient(int divisor)
-        : reciprocal_(static_cast<std::uint32_t>(0xFFFFFFFFu / static_cast<unsigned>(divisor)) +
-                      1) {}
-    int operator()(int draw) const {
-        return static_cast<int>((std::uint64_t{static_cast<std::uint32_t>(draw)} * reciprocal_) >>
-                                32);
-    }
-
-private:
-    std::uint32_t reciprocal_;
-};
 
 // The cubic bump of t (-127 .. 128), reduced to about -128 .. 128.
 Int Cube(Int t) { return (t * t * t / 128) / 128; }
@@ -58,103 +44,125 @@ struct PatternPart {
     int x0, x1, y0, y1, top;
 };
 
+// The next count draws of the noise: the run-time's sequence at once, any
+// other source one by one.
+void DrawRow(CrtRandomSequence& draw, std::uint16_t* draws, int count) { draw.Draw(draws, count); }
+template <typename Draw>
+void DrawRow(Draw& draw, std::uint16_t* draws, int count) {
+    for (int i = 0; i < count; ++i) draws[i] = static_cast<std::uint16_t>(draw());
+}
+
+template <typename T>
+std::unique_ptr<T[]> TryAllocate(int count) {
+    return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<std::size_t>(count)]);
+}
+
 // The pixels of the part of pattern style 7 .. 15 of W x H (both above 0) on a
 // surface of the part's size, with G = parameter A's low byte and `draw` the
-// source of the noise.
+// source of the noise. Each row is a base (the style's value, which may
+// depend on the column) plus the noise; the indices and, where the surface
+// has them, their colours are made together a row at a time. Returns whether
+// every row was drawn: without the memory for a row's tables nothing more is.
 template <typename Draw>
-void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const PatternPart& part, int G,
+bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const PatternPart& part, int G,
                        Draw& draw) {
     const int x0 = part.x0;
     const int x1 = part.x1;
     const int y0 = part.y0;
     const int y1 = part.y1;
     const int top = part.top;
+    const int count = x1 - x0;
     const int Q = G == 0 ? 1 : 2 * G;
     const DrawQuotient byI(32767 / Q);
-    auto noise = [&] { return byI(draw()); };
-    auto centredNoise = [&] { return byI(draw()) - G; };
+    const bool vector = VectorFormsAvailable();
 
-    BYTE* bits = surface.PixelBits();
-    const int stride = surface.Stride();
-    auto row = [&](int y) { return bits + static_cast<std::size_t>(y - y0) * stride; };
-    auto put = [](BYTE* p, Int value) { *p = static_cast<BYTE>(value); };
     // Values that depend on the column alone are worked out once per column of
-    // the part; without the memory for them nothing more is drawn.
-    auto columns = [x0, x1](auto valueOf) {
-        std::unique_ptr<int[]> table(new (std::nothrow) int[static_cast<std::size_t>(x1 - x0)]);
+    // the part, taken as bytes where only their sum with the noise counts.
+    auto columns = [x0, count](auto valueOf) {
+        auto table = TryAllocate<std::uint8_t>(count);
         if (table) {
-            for (int x = x0; x < x1; ++x) table[x - x0] = static_cast<int>(valueOf(Int{x}));
+            for (int i = 0; i < count; ++i)
+                table[i] = static_cast<std::uint8_t>(valueOf(Int{x0 + i}));
         }
         return table;
+    };
+    auto draws = TryAllocate<std::uint16_t>(count);
+    auto rowBase = TryAllocate<std::uint8_t>(count);
+    if (!draws || !rowBase) return false;
+
+    std::uint32_t colours[256];
+    std::memcpy(colours, surface.Palette(), sizeof colours);
+    BYTE* bits = surface.PixelBits();
+    const int stride = surface.Stride();
+    std::uint32_t* shown = surface.ShownPixels();
+    auto row = [&](int y) { return bits + static_cast<std::size_t>(y - y0) * stride; };
+    // Row y of the part: base[x - x0] (none: 0) + add + the noise's quotient.
+    auto drawRow = [&](int y, const std::uint8_t* base, int add) {
+        DrawRow(draw, draws.get(), count);
+        DrawNoisyRow(
+            {base, draws.get(), count, add, byI, colours, row(y),
+             shown == nullptr ? nullptr : shown + static_cast<std::size_t>(y - y0) * count},
+            vector);
     };
 
     switch (style) {
         case kFillNoise:
-            for (int y = y0; y < y1; ++y) {
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x) put(p + (x - x0), 128 + centredNoise());
-            }
-            break;
+            for (int y = y0; y < y1; ++y) drawRow(y, nullptr, 128 - G);
+            return true;
         case kFillDiagShade: {
             const Int half = (255 - 2 * G) / 2;
             auto shade = columns([&](Int x) { return ((W - x) * half) / W + G; });
-            if (!shade) break;
-            for (int y = y0; y < y1; ++y) {
-                const int rowPart = static_cast<int>((y * half) / H);
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x)
-                    put(p + (x - x0), shade[x - x0] + rowPart + centredNoise());
-            }
-            break;
+            if (!shade) return false;
+            for (int y = y0; y < y1; ++y)
+                drawRow(y, shade.get(), static_cast<int>((y * half) / H) - G);
+            return true;
         }
         case kFillHShade:
-            for (int y = y0; y < y1; ++y) {
-                const int value = static_cast<int>((y * Int{255 - 2 * G}) / H + G);
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x) put(p + (x - x0), value + centredNoise());
-            }
-            break;
+            for (int y = y0; y < y1; ++y)
+                drawRow(y, nullptr, static_cast<int>((y * Int{255 - 2 * G}) / H + G) - G);
+            return true;
         case kFillVShade: {
             auto shade = columns([&](Int x) { return ((W - x) * Int{255 - 2 * G}) / W + G; });
-            if (!shade) break;
-            for (int y = y0; y < y1; ++y) {
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x) put(p + (x - x0), shade[x - x0] + centredNoise());
-            }
-            break;
+            if (!shade) return false;
+            for (int y = y0; y < y1; ++y) drawRow(y, shade.get(), -G);
+            return true;
         }
         case kFillHBump:
             for (int y = y0; y < y1; ++y) {
                 const int value =
                     static_cast<int>((Cube((255 * Int{y}) / H - 127) * (128 - G)) / 128 + 128);
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x) put(p + (x - x0), value + centredNoise());
+                drawRow(y, nullptr, value - G);
             }
-            break;
+            return true;
         case kFillVBump: {
             auto bump = columns(
                 [&](Int x) { return (Cube((255 * (W - x)) / W - 127) * (128 - G)) / 128 + 128; });
-            if (!bump) break;
-            for (int y = y0; y < y1; ++y) {
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x) put(p + (x - x0), bump[x - x0] + centredNoise());
-            }
-            break;
+            if (!bump) return false;
+            for (int y = y0; y < y1; ++y) drawRow(y, bump.get(), -G);
+            return true;
         }
         case kFillSoftBump: {
-            auto cubeX = columns([&](Int x) { return Cube((255 * (W - x)) / W - 127); });
-            if (!cubeX) break;
+            // The value depends on the sum of the column's and the row's cubes
+            // alone (each -125 .. 128): one table of it, by the sum.
+            constexpr int kLeast = -256;
+            std::uint8_t bySum[2 * 256 + 1];
+            for (int sum = kLeast; sum <= 256; ++sum) {
+                int value = (sum * (128 - G)) / 128 + 128;
+                if (value < G) value = G;
+                if (value > 255 - G) value = 255 - G;
+                bySum[sum - kLeast] = static_cast<std::uint8_t>(value);
+            }
+            auto cubeX = TryAllocate<std::int16_t>(count);
+            if (!cubeX) return false;
+            for (int i = 0; i < count; ++i)
+                cubeX[i] = static_cast<std::int16_t>(Cube((255 * (W - Int{x0 + i})) / W - 127));
             for (int y = y0; y < y1; ++y) {
                 const int cubeY = static_cast<int>(Cube((255 * Int{y}) / H - 127));
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x) {
-                    int value = ((cubeX[x - x0] + cubeY) * (128 - G)) / 128 + 128;
-                    if (value < G) value = G;
-                    if (value > 255 - G) value = 255 - G;
-                    put(p + (x - x0), value + centredNoise());
-                }
+                const std::uint8_t* byColumnCube = bySum + (cubeY - kLeast);
+                for (int i = 0; i < count; ++i) rowBase[i] = byColumnCube[cubeX[i]];
+                drawRow(y, rowBase.get(), -G);
             }
-            break;
+            return true;
         }
         case kFillHardBump: {
             // The bevels divide by L and N: below 6 columns L is 0 and with one
@@ -170,22 +178,27 @@ void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
             const Int divisor = bevels ? L : 1;
             auto rightBevel = columns([&](Int x) { return (128 * (W - x)) / divisor + G; });
             auto leftBevel = columns([&](Int x) { return (255 - G) - (128 * x) / divisor; });
-            if (!rightBevel || !leftBevel) break;
+            if (!rightBevel || !leftBevel) return false;
             for (int y = y0; y < y1; ++y) {
                 const Int bump = (Cube((255 * Int{y}) / H - 127) * (64 - G) * 2) / 128 + 128;
-                const Int M = bevels ? (L * (y - hh) * (y - hh)) / N - L + hw : 0;
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x) {
-                    Int value = bump;
-                    if (bevels) {
-                        const Int d = x - hw;
-                        if (d > M) value = rightBevel[x - x0];
-                        if (M + d < 0) value = leftBevel[x - x0];
-                    }
-                    put(p + (x - x0), value + centredNoise());
+                // With d = x - hw: the left bevel where M + d < 0, else the
+                // right one where d > M, else the bump; both bounds move one
+                // way along the row, so each is one run of columns.
+                int leftEnd = x0;
+                int rightStart = x1;
+                if (bevels) {
+                    const Int M = (L * (y - hh) * (y - hh)) / N - L + hw;
+                    leftEnd = static_cast<int>(std::clamp<Int>(hw - M, x0, x1));
+                    rightStart = static_cast<int>(std::clamp<Int>(hw + M + 1, leftEnd, x1));
                 }
+                std::memcpy(rowBase.get(), leftBevel.get(), static_cast<std::size_t>(leftEnd - x0));
+                std::memset(rowBase.get() + (leftEnd - x0), static_cast<std::uint8_t>(bump),
+                            static_cast<std::size_t>(rightStart - leftEnd));
+                std::memcpy(rowBase.get() + (rightStart - x0), rightBevel.get() + (rightStart - x0),
+                            static_cast<std::size_t>(x1 - rightStart));
+                drawRow(y, rowBase.get(), -G);
             }
-            break;
+            return true;
         }
         case kFillMetal: {
             surface.FillPixels(0);
@@ -206,17 +219,19 @@ void DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
             }
             const Int half = (255 - 2 * G - 40) / 2;
             auto shade = columns([&](Int x) { return ((W - x) * half) / W; });
-            if (!shade) break;
+            if (!shade) return false;
+            // The scratches' indices are part of the base; the noise is not
+            // centred (0 .. 2G).
             for (int y = y0; y < y1; ++y) {
-                const int rowPart = static_cast<int>((y * half) / H);
-                BYTE* p = row(y);
-                for (int x = x0; x < x1; ++x)
-                    put(p + (x - x0), p[x - x0] + shade[x - x0] + rowPart + noise());
+                const BYTE* scratches = row(y);
+                for (int i = 0; i < count; ++i)
+                    rowBase[i] = static_cast<std::uint8_t>(scratches[i] + shade[i]);
+                drawRow(y, rowBase.get(), static_cast<int>((y * half) / H));
             }
-            break;
+            return true;
         }
         default:
-            break;
+            return false;
     }
 }
 
@@ -246,13 +261,15 @@ void BitmapEffects::RenderPatternPart(const RECT& rect, const RECT& part, int st
     if (W <= 0 || H <= 0 || x1 <= x0 || bottom <= top) return;
 
     const int G = parameterA & 0xFF;
+    bool drawn = false;
     if (random_) {
         auto draw = [this] { return random_(); };
-        DrawPatternPixels(patternSurface_, style, W, H, shown, G, draw);
+        drawn = DrawPatternPixels(patternSurface_, style, W, H, shown, G, draw);
     } else {
         CrtRandomSequence draw;
-        DrawPatternPixels(patternSurface_, style, W, H, shown, G, draw);
+        drawn = DrawPatternPixels(patternSurface_, style, W, H, shown, G, draw);
     }
+    if (drawn) patternSurface_.MarkShownPixelsCurrent();
 }
 
 }  // namespace richtext
