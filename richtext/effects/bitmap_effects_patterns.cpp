@@ -59,10 +59,11 @@ std::unique_ptr<T[]> TryAllocate(int count) {
 
 // The pixels of the part of pattern style 7 .. 15 of W x H (both above 0) on a
 // surface of the part's size, with G = parameter A's low byte and `draw` the
-// source of the noise. Each row is a base (the style's value, which may
-// depend on the column) plus the noise; the indices and, where the surface
-// has them, their colours are made together a row at a time. Returns whether
-// every row was drawn: without the memory for a row's tables nothing more is.
+// source of the noise. Each pixel is the style's value, a sum of parts that
+// depend on the column, on the row or on both, plus the noise; the indices
+// and, where the surface has them, their colours are made together a row at a
+// time. Returns whether every row was drawn: without the memory for the
+// tables nothing is.
 template <typename Draw>
 bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const PatternPart& part, int G,
                        Draw& draw) {
@@ -96,49 +97,50 @@ bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
     const int stride = surface.Stride();
     std::uint32_t* shown = surface.ShownPixels();
     auto row = [&](int y) { return bits + static_cast<std::size_t>(y - y0) * stride; };
-    // Row y of the part: base[x - x0] (none: 0) + add + the noise's quotient.
-    auto drawRow = [&](int y, const std::uint8_t* base, int add) {
+    // Row y of the part: byColumn[x - x0] + ownRow[x - x0] (each none: 0) +
+    // add + the noise's quotient.
+    auto drawRow = [&](int y, const std::uint8_t* byColumn, const std::uint8_t* ownRow, int add) {
         DrawRow(draw, draws.get(), count);
         DrawNoisyRow(
-            {base, draws.get(), count, add, byI, colours, row(y),
+            {byColumn, ownRow, draws.get(), count, add, byI, colours, row(y),
              shown == nullptr ? nullptr : shown + static_cast<std::size_t>(y - y0) * count},
             vector);
     };
 
     switch (style) {
         case kFillNoise:
-            for (int y = y0; y < y1; ++y) drawRow(y, nullptr, 128 - G);
+            for (int y = y0; y < y1; ++y) drawRow(y, nullptr, nullptr, 128 - G);
             return true;
         case kFillDiagShade: {
             const Int half = (255 - 2 * G) / 2;
             auto shade = columns([&](Int x) { return ((W - x) * half) / W + G; });
             if (!shade) return false;
             for (int y = y0; y < y1; ++y)
-                drawRow(y, shade.get(), static_cast<int>((y * half) / H) - G);
+                drawRow(y, shade.get(), nullptr, static_cast<int>((y * half) / H) - G);
             return true;
         }
         case kFillHShade:
             for (int y = y0; y < y1; ++y)
-                drawRow(y, nullptr, static_cast<int>((y * Int{255 - 2 * G}) / H + G) - G);
+                drawRow(y, nullptr, nullptr, static_cast<int>((y * Int{255 - 2 * G}) / H + G) - G);
             return true;
         case kFillVShade: {
             auto shade = columns([&](Int x) { return ((W - x) * Int{255 - 2 * G}) / W + G; });
             if (!shade) return false;
-            for (int y = y0; y < y1; ++y) drawRow(y, shade.get(), -G);
+            for (int y = y0; y < y1; ++y) drawRow(y, shade.get(), nullptr, -G);
             return true;
         }
         case kFillHBump:
             for (int y = y0; y < y1; ++y) {
                 const int value =
                     static_cast<int>((Cube((255 * Int{y}) / H - 127) * (128 - G)) / 128 + 128);
-                drawRow(y, nullptr, value - G);
+                drawRow(y, nullptr, nullptr, value - G);
             }
             return true;
         case kFillVBump: {
             auto bump = columns(
                 [&](Int x) { return (Cube((255 * (W - x)) / W - 127) * (128 - G)) / 128 + 128; });
             if (!bump) return false;
-            for (int y = y0; y < y1; ++y) drawRow(y, bump.get(), -G);
+            for (int y = y0; y < y1; ++y) drawRow(y, bump.get(), nullptr, -G);
             return true;
         }
         case kFillSoftBump: {
@@ -152,15 +154,23 @@ bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
                 if (value > 255 - G) value = 255 - G;
                 bySum[sum - kLeast] = static_cast<std::uint8_t>(value);
             }
-            auto cubeX = TryAllocate<std::int16_t>(count);
-            if (!cubeX) return false;
+            auto cubeXTable = TryAllocate<std::int16_t>(count);
+            if (!cubeXTable) return false;
+            std::int16_t* const cubeX = cubeXTable.get();
             for (int i = 0; i < count; ++i)
                 cubeX[i] = static_cast<std::int16_t>(Cube((255 * (W - Int{x0 + i})) / W - 127));
+            // Rows of the same cube (often several in a row: the cube is flat
+            // in the middle) have the same values.
+            std::uint8_t* const base = rowBase.get();
+            int baseCube = 0;
             for (int y = y0; y < y1; ++y) {
                 const int cubeY = static_cast<int>(Cube((255 * Int{y}) / H - 127));
-                const std::uint8_t* byColumnCube = bySum + (cubeY - kLeast);
-                for (int i = 0; i < count; ++i) rowBase[i] = byColumnCube[cubeX[i]];
-                drawRow(y, rowBase.get(), -G);
+                if (y == y0 || cubeY != baseCube) {
+                    const std::uint8_t* byColumnCube = bySum + (cubeY - kLeast);
+                    for (int i = 0; i < count; ++i) base[i] = byColumnCube[cubeX[i]];
+                    baseCube = cubeY;
+                }
+                drawRow(y, nullptr, base, -G);
             }
             return true;
         }
@@ -191,43 +201,48 @@ bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
                     leftEnd = static_cast<int>(std::clamp<Int>(hw - M, x0, x1));
                     rightStart = static_cast<int>(std::clamp<Int>(hw + M + 1, leftEnd, x1));
                 }
-                std::memcpy(rowBase.get(), leftBevel.get(), static_cast<std::size_t>(leftEnd - x0));
-                std::memset(rowBase.get() + (leftEnd - x0), static_cast<std::uint8_t>(bump),
+                std::uint8_t* const base = rowBase.get();
+                std::memcpy(base, leftBevel.get(), static_cast<std::size_t>(leftEnd - x0));
+                std::memset(base + (leftEnd - x0), static_cast<std::uint8_t>(bump),
                             static_cast<std::size_t>(rightStart - leftEnd));
-                std::memcpy(rowBase.get() + (rightStart - x0), rightBevel.get() + (rightStart - x0),
+                std::memcpy(base + (rightStart - x0), rightBevel.get() + (rightStart - x0),
                             static_cast<std::size_t>(x1 - rightStart));
-                drawRow(y, rowBase.get(), -G);
+                drawRow(y, nullptr, base, -G);
             }
             return true;
         }
         case kFillMetal: {
-            surface.FillPixels(0);
-            // A side beyond 32767 pixels would make these divisors 0; at 1 the
+            // The surface is made zeroed: the scratches go onto 0. A side
+            // beyond 32767 pixels would make these divisors 0; at 1 the
             // scratches start within the first 32768 columns or rows.
             const int stepX = std::max(1, 32767 / W);
             const int stepY = std::max(1, 32767 / H);
             const int stepLength = std::max(1, 32767 / std::min(W, H));
-            for (int scratch = 0; scratch < 200; ++scratch) {
+            // The index at (x, y) of the surface, y from its top; nothing
+            // outside it.
+            const int width = surface.Width();
+            const int height = surface.Height();
+            auto scratch = [bits, stride, width, height](int x, int y, BYTE index) {
+                if (x < 0 || x >= width || y < 0 || y >= height) return;
+                bits[static_cast<std::size_t>(height - 1 - y) * stride + x] = index;
+            };
+            for (int scratches = 0; scratches < 200; ++scratches) {
                 const int X = draw() / stepX;
                 const int Y = draw() / stepY;
                 const int length = (draw() / stepLength) / 2;
                 const BYTE v = static_cast<BYTE>(draw() / 819);
                 for (int i = 0; i < length; ++i) {
-                    if (X - i > 0 && Y + i < H) surface.SetPixelIndex(X - i - x0, Y + i - top, v);
-                    if (X + i < W && Y - i > 0) surface.SetPixelIndex(X + i - x0, Y - i - top, v);
+                    if (X - i > 0 && Y + i < H) scratch(X - i - x0, Y + i - top, v);
+                    if (X + i < W && Y - i > 0) scratch(X + i - x0, Y - i - top, v);
                 }
             }
             const Int half = (255 - 2 * G - 40) / 2;
             auto shade = columns([&](Int x) { return ((W - x) * half) / W; });
             if (!shade) return false;
-            // The scratches' indices are part of the base; the noise is not
-            // centred (0 .. 2G).
-            for (int y = y0; y < y1; ++y) {
-                const BYTE* scratches = row(y);
-                for (int i = 0; i < count; ++i)
-                    rowBase[i] = static_cast<std::uint8_t>(scratches[i] + shade[i]);
-                drawRow(y, rowBase.get(), static_cast<int>((y * half) / H));
-            }
+            // The scratches' indices are the rows' own part of the values;
+            // the noise is not centred (0 .. 2G).
+            for (int y = y0; y < y1; ++y)
+                drawRow(y, shade.get(), row(y), static_cast<int>((y * half) / H));
             return true;
         }
         default:

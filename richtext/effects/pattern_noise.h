@@ -36,11 +36,14 @@ private:
 // its rand() would give them one by one; state moves on past them.
 void DrawCrtSequence(std::uint32_t& state, std::uint16_t* draws, int count, bool vector);
 
-// One row of a pattern: index x is base[x] + add + quotient(draws[x]), taken
-// as a byte, and pixel x the palette's entry of that index. A null base is a
-// row of zeros; a null pixels leaves the pixels out.
+// One row of a pattern: index x is byColumn[x] + ownRow[x] + add +
+// quotient(draws[x]), taken as a byte, and pixel x the palette's entry of that
+// index. A null table adds nothing; a null pixels leaves the pixels out. The
+// row's own values may be the indices themselves: each is read before its
+// index is written.
 struct NoisyRow {
-    const std::uint8_t* base;
+    const std::uint8_t* byColumn;  // the same for every row of a fill
+    const std::uint8_t* ownRow;
     const std::uint16_t* draws;
     int count;
     int add;

@@ -4,6 +4,7 @@
 // remainder after the vector steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -97,37 +98,54 @@ TEST(PatternNoiseDraws, TheRunTimeSequenceInRowsGoesOnAsOneByOne) {
     EXPECT_EQ(oneByOne.front(), 41) << "rand()'s first draw from seed 1";
 }
 
+// Which tables a row adds: none, the columns' or its own, both, and both with
+// its own values in the indices' place (as metal's scratches are).
+enum class Tables { kNone, kByColumn, kOwnRow, kBoth, kBothOwnRowInPlace };
+
 TEST(PatternNoiseRow, BothFormsGiveTheSumTakenAsAByteAndItsColour) {
     ASSERT_TRUE(richtext::VectorFormsAvailable()) << "the machine of the tests runs SSE2";
     std::uint32_t palette[256];
     for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 65793);
-    // Every draw once in a row of 32768, with bases that run through every byte.
+    // Every draw once in a row of 32768, with tables that run through every byte.
     constexpr int kLength = 32768 + 5;
     std::vector<std::uint16_t> draws(kLength);
-    std::vector<std::uint8_t> base(kLength);
+    std::vector<std::uint8_t> byColumn(kLength);
+    std::vector<std::uint8_t> ownRow(kLength);
     for (int i = 0; i < kLength; ++i) {
         draws[i] = static_cast<std::uint16_t>((i * 4099) % 32768);
-        base[i] = static_cast<std::uint8_t>(i * 7);
+        byColumn[i] = static_cast<std::uint8_t>(i * 7);
+        ownRow[i] = static_cast<std::uint8_t>(255 - i * 3);
     }
     for (int G : {0, 1, 5, 127, 128, 200, 255}) {
         const int divisor = 32767 / (G == 0 ? 1 : 2 * G);
         const DrawQuotient quotient(divisor);
         for (int add : {-G, 128 - G, 300, -700}) {
-            for (bool withBase : {false, true}) {
+            for (Tables tables : {Tables::kNone, Tables::kByColumn, Tables::kOwnRow, Tables::kBoth,
+                                  Tables::kBothOwnRowInPlace}) {
+                const bool withColumns = tables == Tables::kByColumn || tables >= Tables::kBoth;
+                const bool withOwn = tables >= Tables::kOwnRow;
+                const bool inPlace = tables == Tables::kBothOwnRowInPlace;
                 for (int count : {0, 1, 15, 16, 17, 31, kLength}) {
                     const std::string what = "G " + std::to_string(G) + ", add " +
-                                             std::to_string(add) + (withBase ? ", base" : "") +
-                                             ", " + std::to_string(count) + " pixels";
+                                             std::to_string(add) + ", tables " +
+                                             std::to_string(static_cast<int>(tables)) + ", " +
+                                             std::to_string(count) + " pixels";
                     std::vector<std::uint8_t> expected(count);
                     for (int x = 0; x < count; ++x) {
-                        const int value = (withBase ? base[x] : 0) + add + draws[x] / divisor;
+                        const int value = (withColumns ? byColumn[x] : 0) +
+                                          (withOwn ? ownRow[x] : 0) + add + draws[x] / divisor;
                         expected[x] = static_cast<std::uint8_t>(value);
                     }
                     for (bool vector : {false, true}) {
                         std::vector<std::uint8_t> indices(count + 1, 0xAA);
+                        if (inPlace)
+                            std::copy(ownRow.begin(), ownRow.begin() + count, indices.begin());
                         std::vector<std::uint32_t> pixels(count + 1, 0xAAAAAAAAu);
-                        DrawNoisyRow({withBase ? base.data() : nullptr, draws.data(), count, add,
-                                      quotient, palette, indices.data(), pixels.data()},
+                        const std::uint8_t* own = !withOwn  ? nullptr
+                                                  : inPlace ? indices.data()
+                                                            : ownRow.data();
+                        DrawNoisyRow({withColumns ? byColumn.data() : nullptr, own, draws.data(),
+                                      count, add, quotient, palette, indices.data(), pixels.data()},
                                      vector);
                         const std::string form = what + (vector ? ", vector" : ", plain");
                         EXPECT_EQ(indices.back(), 0xAA) << form << ": written past the end";
@@ -142,6 +160,12 @@ TEST(PatternNoiseRow, BothFormsGiveTheSumTakenAsAByteAndItsColour) {
             }
         }
     }
+    // Without pixels only the indices are made.
+    std::vector<std::uint8_t> indices(40);
+    DrawNoisyRow({nullptr, nullptr, draws.data(), 40, 3, DrawQuotient(3276), palette,
+                  indices.data(), nullptr},
+                 true);
+    EXPECT_EQ(indices[39], 3 + draws[39] / 3276);
 }
 
 }  // namespace
