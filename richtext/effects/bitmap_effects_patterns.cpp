@@ -212,8 +212,8 @@ bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
             return true;
         }
         case kFillMetal: {
-            // The surface is made zeroed: the scratches go onto 0. A side
-            // beyond 32767 pixels would make these divisors 0; at 1 the
+            surface.FillPixels(0);
+            // A side beyond 32767 pixels would make these divisors 0; at 1 the
             // scratches start within the first 32768 columns or rows.
             const int stepX = std::max(1, 32767 / W);
             const int stepY = std::max(1, 32767 / H);
@@ -268,7 +268,9 @@ void BitmapEffects::RenderPatternPart(const RECT& rect, const RECT& part, int st
     const int top = std::clamp<int>(part.top, 0, std::max(H, 0));
     const int bottom = std::clamp<int>(part.bottom, top, std::max(H, 0));
     const PatternPart shown{x0, x1, H - bottom, H - top, top};
-    if (patternSurface_.Create(W <= 0 ? W : x1 - x0, H <= 0 ? H : bottom - top, 8) == nullptr) {
+    // Every palette entry is set below, and every pixel drawn or zeroed.
+    if (patternSurface_.Create(W <= 0 ? W : x1 - x0, H <= 0 ? H : bottom - top, 8,
+                               DibSurface::Kept::kAsItWas) == nullptr) {
         return;
     }
     FillRamps(patternSurface_, colour1, colour2, colour3);
@@ -284,7 +286,11 @@ void BitmapEffects::RenderPatternPart(const RECT& rect, const RECT& part, int st
         CrtRandomSequence draw;
         drawn = DrawPatternPixels(patternSurface_, style, W, H, shown, G, draw);
     }
-    if (drawn) patternSurface_.MarkShownPixelsCurrent();
+    if (drawn) {
+        patternSurface_.MarkShownPixelsCurrent();
+    } else {
+        patternSurface_.FillPixels(0);
+    }
 }
 
 }  // namespace richtext

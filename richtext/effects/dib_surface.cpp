@@ -40,7 +40,7 @@ bool IsSupportedBitCount(int bitCount) {
 
 DibSurface::~DibSurface() { Release(); }
 
-BYTE* DibSurface::Create(int width, int height, int bitCount) {
+BYTE* DibSurface::Create(int width, int height, int bitCount, Kept kept) {
     if (width < 0 || height < 0 || !IsSupportedBitCount(bitCount)) {
         Release();
         return nullptr;
@@ -54,6 +54,7 @@ BYTE* DibSurface::Create(int width, int height, int bitCount) {
     // size it had: the block and the section stay, zeroed as a new one is.
     shownPixelsCurrent_ = false;
     if (block_ && width == Width() && height == Height() && bitCount == header_.biBitCount) {
+        if (kept == Kept::kAsItWas) return block_.get();
         std::memset(block_.get() + sizeof(BITMAPINFOHEADER), 0,
                     static_cast<std::size_t>(blockSize) - sizeof(BITMAPINFOHEADER));
         return block_.get();

@@ -25,12 +25,15 @@ public:
     DibSurface(const DibSurface&) = delete;
     DibSurface& operator=(const DibSurface&) = delete;
 
+    // What a kept block holds after Create: zeros, as a new block does, or
+    // what it held before (for code that writes every pixel and palette entry).
+    enum class Kept { kZeroed, kAsItWas };
     // Releases the old block and allocates one for width x height pixels of
     // bitCount bits (1, 4, 8, 16, 24 or 32), pixels and palette zeroed; one of
-    // the same size and format is kept and zeroed instead. Returns the block,
-    // or null (and nothing held) for a negative side, another bit count, or a
-    // block that cannot be had.
-    BYTE* Create(int width, int height, int bitCount);
+    // the same size and format is kept instead, zeroed unless asked not to be.
+    // Returns the block, or null (and nothing held) for a negative side,
+    // another bit count, or a block that cannot be had.
+    BYTE* Create(int width, int height, int bitCount, Kept kept = Kept::kZeroed);
     void Release();
 
     // Moves every palette entry percent (0 .. 100) of the way towards colour.

@@ -65,54 +65,74 @@ void LookUpPlain(const NoisyRow& row, int from) {
     for (int x = from; x < count; ++x) pixels[x] = palette[indices[x]];
 }
 
-// The low 32 bits of each lane times the same factor (SSE2 multiplies only
-// lanes 0 and 2 at once).
-__attribute__((target("sse2"))) __m128i MultiplyLanes(__m128i lanes, __m128i factor) {
-    const __m128i even = _mm_mul_epu32(lanes, factor);
-    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(lanes, 32), factor);
-    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+// Eight states in two vectors of their 16-bit halves. The draws are the high
+// halves, and the recurrence works in halves: with s = H 2^16 + L and the
+// factor and addend split alike, s' = (Al L + Cl) mod 2^16 + 2^16 (Al H + Ah L
+// + the high half of Al L + Ch + the carry out of the low half), mod 2^32. In
+// 16-bit lanes that is eight states to an instruction, where SSE2 multiplies
+// only two 32-bit lanes at once.
+struct StateHalves {
+    __m128i high;
+    __m128i low;
+};
+
+struct JumpHalves {
+    __m128i multiplierLow, multiplierHigh, increment, incrementHigh, incrementLowFlipped, flip;
+};
+
+__attribute__((target("sse2"))) StateHalves Step(StateHalves s, const JumpHalves& jump) {
+    const __m128i lowProduct = _mm_mullo_epi16(s.low, jump.multiplierLow);
+    const __m128i lowCarried = _mm_mulhi_epu16(s.low, jump.multiplierLow);
+    const __m128i low = _mm_add_epi16(lowProduct, jump.increment);
+    // The low half carried where it came out below the addend (an unsigned
+    // comparison, made signed by flipping the top bits): the mask is -1 there.
+    const __m128i carried =
+        _mm_cmpgt_epi16(jump.incrementLowFlipped, _mm_xor_si128(low, jump.flip));
+    __m128i high = _mm_add_epi16(_mm_mullo_epi16(s.high, jump.multiplierLow),
+                                 _mm_mullo_epi16(s.low, jump.multiplierHigh));
+    high = _mm_add_epi16(high, _mm_add_epi16(lowCarried, jump.incrementHigh));
+    return {_mm_sub_epi16(high, carried), low};
 }
 
-// Sixteen draws a step: four vectors hold the states of draws i .. i + 15,
-// and each lane jumps sixteen steps at once, so that the four chains of
-// multiplications overlap.
+// Sixteen draws a step: two sets of halves hold the states of draws i .. i +
+// 15, and each lane jumps sixteen steps at once, so no lane waits for another.
 __attribute__((target("sse2"))) void DrawCrtSequenceVector(std::uint32_t& state,
                                                            std::uint16_t* draws, int count) {
     constexpr int kStep = 16;
     int i = 0;
     if (count >= kStep) {
-        alignas(16) std::uint32_t first[kStep];
+        alignas(16) std::uint16_t highs[kStep];
+        alignas(16) std::uint16_t lows[kStep];
         std::uint32_t s = state;
-        for (std::uint32_t& lane : first) {
+        for (int lane = 0; lane < kStep; ++lane) {
             s = s * kMultiplier + kIncrement;
-            lane = s;
+            highs[lane] = static_cast<std::uint16_t>(s >> 16);
+            lows[lane] = static_cast<std::uint16_t>(s);
         }
         constexpr Jump kJump = JumpOf(kStep);
-        const __m128i multiplier = _mm_set1_epi32(static_cast<int>(kJump.multiplier));
-        const __m128i increment = _mm_set1_epi32(static_cast<int>(kJump.increment));
-        const __m128i low15 = _mm_set1_epi32(0x7FFF);
-        const auto* lanes = reinterpret_cast<const __m128i*>(first);
-        __m128i a = _mm_load_si128(lanes);
-        __m128i b = _mm_load_si128(lanes + 1);
-        __m128i c = _mm_load_si128(lanes + 2);
-        __m128i d = _mm_load_si128(lanes + 3);
-        __m128i last = d;
+        auto half = [](std::uint32_t value) { return static_cast<short>(value & 0xFFFF); };
+        const JumpHalves jump{_mm_set1_epi16(half(kJump.multiplier)),
+                              _mm_set1_epi16(half(kJump.multiplier >> 16)),
+                              _mm_set1_epi16(half(kJump.increment)),
+                              _mm_set1_epi16(half(kJump.increment >> 16)),
+                              _mm_set1_epi16(half(kJump.increment ^ 0x8000)),
+                              _mm_set1_epi16(half(0x8000))};
+        const __m128i low15 = _mm_set1_epi16(0x7FFF);
+        StateHalves first{_mm_load_si128(reinterpret_cast<const __m128i*>(highs)),
+                          _mm_load_si128(reinterpret_cast<const __m128i*>(lows))};
+        StateHalves second{_mm_load_si128(reinterpret_cast<const __m128i*>(highs + 8)),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(lows + 8))};
+        // The state of the step's last draw, followed alongside in one lane.
+        std::uint32_t lastOfStep = s;
         for (; i + kStep <= count; i += kStep) {
-            // Draws are below 32768: the signed narrowing keeps them.
             auto* out = reinterpret_cast<__m128i*>(draws + i);
-            _mm_storeu_si128(out, _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(a, 16), low15),
-                                                  _mm_and_si128(_mm_srli_epi32(b, 16), low15)));
-            _mm_storeu_si128(out + 1, _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c, 16), low15),
-                                                      _mm_and_si128(_mm_srli_epi32(d, 16), low15)));
-            last = d;
-            a = _mm_add_epi32(MultiplyLanes(a, multiplier), increment);
-            b = _mm_add_epi32(MultiplyLanes(b, multiplier), increment);
-            c = _mm_add_epi32(MultiplyLanes(c, multiplier), increment);
-            d = _mm_add_epi32(MultiplyLanes(d, multiplier), increment);
+            _mm_storeu_si128(out, _mm_and_si128(first.high, low15));
+            _mm_storeu_si128(out + 1, _mm_and_si128(second.high, low15));
+            state = lastOfStep;
+            lastOfStep = lastOfStep * kJump.multiplier + kJump.increment;
+            first = Step(first, jump);
+            second = Step(second, jump);
         }
-        state = static_cast<std::uint32_t>(
-            _mm_cvtsi128_si32(_mm_shuffle_epi32(last, _MM_SHUFFLE(3, 3, 3, 3))));
     }
     DrawCrtSequencePlain(state, draws + i, count - i);
 }
