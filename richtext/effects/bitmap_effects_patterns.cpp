@@ -39,9 +39,9 @@ void FillRamps(DibSurface& surface, COLORREF c1, COLORREF c2, COLORREF c3) {
 }
 
 // Columns x0 .. x1 and, counted from the bottom line, rows y0 .. y1 of a
-// pattern; top is the part's first row counted from the top line.
+// pattern.
 struct PatternPart {
-    int x0, x1, y0, y1, top;
+    int x0, x1, y0, y1;
 };
 
 // The next count draws of the noise: the run-time's sequence at once, any
@@ -71,7 +71,6 @@ bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
     const int x1 = part.x1;
     const int y0 = part.y0;
     const int y1 = part.y1;
-    const int top = part.top;
     const int count = x1 - x0;
     const int Q = G == 0 ? 1 : 2 * G;
     const DrawQuotient byI(32767 / Q);
@@ -212,37 +211,61 @@ bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
             return true;
         }
         case kFillMetal: {
-            surface.FillPixels(0);
             // A side beyond 32767 pixels would make these divisors 0; at 1 the
             // scratches start within the first 32768 columns or rows.
             const int stepX = std::max(1, 32767 / W);
             const int stepY = std::max(1, 32767 / H);
             const int stepLength = std::max(1, 32767 / std::min(W, H));
-            // The index at (x, y) of the surface, y from its top; nothing
-            // outside it.
-            const int width = surface.Width();
-            const int height = surface.Height();
-            auto scratch = [bits, stride, width, height](int x, int y, BYTE index) {
-                if (x < 0 || x >= width || y < 0 || y >= height) return;
-                bits[static_cast<std::size_t>(height - 1 - y) * stride + x] = index;
+            // 200 diagonal scratches through (X, Y), y from the top, each
+            // `length` pixels down to the left and up to the right, the later
+            // over the earlier.
+            struct Scratch {
+                int X, Y, length;
+                BYTE v;
             };
-            for (int scratches = 0; scratches < 200; ++scratches) {
-                const int X = draw() / stepX;
-                const int Y = draw() / stepY;
-                const int length = (draw() / stepLength) / 2;
-                const BYTE v = static_cast<BYTE>(draw() / 819);
-                for (int i = 0; i < length; ++i) {
-                    if (X - i > 0 && Y + i < H) scratch(X - i - x0, Y + i - top, v);
-                    if (X + i < W && Y - i > 0) scratch(X + i - x0, Y - i - top, v);
-                }
+            Scratch scratches[200];
+            for (Scratch& scratch : scratches) {
+                scratch.X = draw() / stepX;
+                scratch.Y = draw() / stepY;
+                scratch.length = (draw() / stepLength) / 2;
+                scratch.v = static_cast<BYTE>(draw() / 819);
             }
             const Int half = (255 - 2 * G - 40) / 2;
             auto shade = columns([&](Int x) { return ((W - x) * half) / W; });
             if (!shade) return false;
-            // The scratches' indices are the rows' own part of the values;
-            // the noise is not centred (0 .. 2G).
-            for (int y = y0; y < y1; ++y)
-                drawRow(y, shade.get(), row(y), static_cast<int>((y * half) / H));
+            // The scratches go onto 0 in bands of rows, each just before its
+            // rows' noise, while the band is in the cache: scratch by scratch
+            // the pixels lie a row apart. A pixel's last scratch is the same
+            // as over the whole picture at once.
+            constexpr int kBand = 32;
+            for (int band = y0; band < y1; band += kBand) {
+                const int bandEnd = std::min(band + kBand, y1);
+                for (int y = band; y < bandEnd; ++y) std::memset(row(y), 0, count);
+                // The band's rows counted from the top of the picture.
+                const int first = H - bandEnd;
+                const int last = H - 1 - band;
+                auto put = [&](int x, int yFromTop, BYTE v) {
+                    if (x < x0 || x >= x1) return;
+                    row(H - 1 - yFromTop)[x - x0] = v;
+                };
+                for (const Scratch& scratch : scratches) {
+                    const int X = scratch.X;
+                    const int Y = scratch.Y;
+                    // Down to the left: row Y + i; up to the right: row Y - i.
+                    for (int i = std::max(0, first - Y); i < std::min(scratch.length, last + 1 - Y);
+                         ++i) {
+                        if (X - i > 0 && Y + i < H) put(X - i, Y + i, scratch.v);
+                    }
+                    for (int i = std::max(0, Y - last); i < std::min(scratch.length, Y - first + 1);
+                         ++i) {
+                        if (X + i < W && Y - i > 0) put(X + i, Y - i, scratch.v);
+                    }
+                }
+                // The scratches' indices are the rows' own part of the values;
+                // the noise is not centred (0 .. 2G).
+                for (int y = band; y < bandEnd; ++y)
+                    drawRow(y, shade.get(), row(y), static_cast<int>((y * half) / H));
+            }
             return true;
         }
         default:
@@ -267,7 +290,7 @@ void BitmapEffects::RenderPatternPart(const RECT& rect, const RECT& part, int st
     const int x1 = std::clamp<int>(part.right, x0, std::max(W, 0));
     const int top = std::clamp<int>(part.top, 0, std::max(H, 0));
     const int bottom = std::clamp<int>(part.bottom, top, std::max(H, 0));
-    const PatternPart shown{x0, x1, H - bottom, H - top, top};
+    const PatternPart shown{x0, x1, H - bottom, H - top};
     // Every palette entry is set below, and every pixel drawn or zeroed.
     if (patternSurface_.Create(W <= 0 ? W : x1 - x0, H <= 0 ? H : bottom - top, 8,
                                DibSurface::Kept::kAsItWas) == nullptr) {
