@@ -137,14 +137,15 @@ __attribute__((target("sse2"))) void DrawCrtSequenceVector(std::uint32_t& state,
     DrawCrtSequencePlain(state, draws + i, count - i);
 }
 
-__attribute__((target("sse2"))) __m128i ColourOf(const std::uint32_t* palette, std::uint8_t index) {
+__attribute__((target("sse2"))) __m128i ColourOf(const std::uint32_t* palette,
+                                                 std::uint32_t index) {
     return _mm_cvtsi32_si128(static_cast<int>(palette[index]));
 }
 
-// Sixteen pixels a step, in 16-bit lanes: the reciprocal's product keeps its
-// high half, whose shift by the rest finishes the quotient; the sum, below
-// 1280, is taken as a byte before the narrowing. The colours go four to a
-// store.
+// Sixteen pixels a step. The quotients are worked in 16-bit lanes: the
+// reciprocal's product keeps its high half, whose shift by the rest finishes
+// the quotient. Everything after adds modulo 256, in bytes. The colours go
+// four to a store, their indices taken from the register four at a time.
 __attribute__((target("sse2"))) void DrawNoisyRowVector(const NoisyRow& row) {
     const std::uint8_t* const byColumn = row.byColumn;
     const std::uint8_t* const ownRow = row.ownRow;
@@ -155,39 +156,34 @@ __attribute__((target("sse2"))) void DrawNoisyRowVector(const NoisyRow& row) {
     const int count = row.count;
     const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(row.quotient.Reciprocal()));
     const __m128i shift = _mm_cvtsi32_si128(row.quotient.Shift() - 16);
-    const __m128i add = _mm_set1_epi16(static_cast<short>(row.add & 0xFF));
+    const __m128i add = _mm_set1_epi8(static_cast<char>(row.add & 0xFF));
     const __m128i lowByte = _mm_set1_epi16(0xFF);
-    const __m128i zero = _mm_setzero_si128();
     int x = 0;
     for (; x + 16 <= count; x += 16) {
         const __m128i drawsLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + x));
         const __m128i drawsHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + x + 8));
-        __m128i low =
-            _mm_add_epi16(_mm_srl_epi16(_mm_mulhi_epu16(drawsLow, reciprocal), shift), add);
-        __m128i high =
-            _mm_add_epi16(_mm_srl_epi16(_mm_mulhi_epu16(drawsHigh, reciprocal), shift), add);
-        // The bases' bytes are read before the indices are stored: the row's
+        const __m128i low = _mm_srl_epi16(_mm_mulhi_epu16(drawsLow, reciprocal), shift);
+        const __m128i high = _mm_srl_epi16(_mm_mulhi_epu16(drawsHigh, reciprocal), shift);
+        __m128i sum = _mm_add_epi8(
+            _mm_packus_epi16(_mm_and_si128(low, lowByte), _mm_and_si128(high, lowByte)), add);
+        // The tables' bytes are read before the indices are stored: the row's
         // own may be the indices' row itself.
         if (byColumn != nullptr) {
-            const __m128i bases = _mm_loadu_si128(reinterpret_cast<const __m128i*>(byColumn + x));
-            low = _mm_add_epi16(low, _mm_unpacklo_epi8(bases, zero));
-            high = _mm_add_epi16(high, _mm_unpackhi_epi8(bases, zero));
+            sum =
+                _mm_add_epi8(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(byColumn + x)));
         }
         if (ownRow != nullptr) {
-            const __m128i bases = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ownRow + x));
-            low = _mm_add_epi16(low, _mm_unpacklo_epi8(bases, zero));
-            high = _mm_add_epi16(high, _mm_unpackhi_epi8(bases, zero));
+            sum = _mm_add_epi8(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ownRow + x)));
         }
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(indices + x),
-            _mm_packus_epi16(_mm_and_si128(low, lowByte), _mm_and_si128(high, lowByte)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + x), sum);
         if (pixels == nullptr) continue;
-        const std::uint8_t* const made = indices + x;
         for (int i = 0; i < 16; i += 4) {
-            const __m128i first =
-                _mm_unpacklo_epi32(ColourOf(palette, made[i]), ColourOf(palette, made[i + 1]));
-            const __m128i second =
-                _mm_unpacklo_epi32(ColourOf(palette, made[i + 2]), ColourOf(palette, made[i + 3]));
+            const auto four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sum));
+            sum = _mm_srli_si128(sum, 4);
+            const __m128i first = _mm_unpacklo_epi32(ColourOf(palette, four & 0xFF),
+                                                     ColourOf(palette, (four >> 8) & 0xFF));
+            const __m128i second = _mm_unpacklo_epi32(ColourOf(palette, (four >> 16) & 0xFF),
+                                                      ColourOf(palette, four >> 24));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x + i),
                              _mm_unpacklo_epi64(first, second));
         }
