@@ -244,22 +244,25 @@ bool DrawPatternPixels(DibSurface& surface, int style, int W, int H, const Patte
                 // The band's rows counted from the top of the picture.
                 const int first = H - bandEnd;
                 const int last = H - 1 - band;
-                auto put = [&](int x, int yFromTop, BYTE v) {
-                    if (x < x0 || x >= x1) return;
-                    row(H - 1 - yFromTop)[x - x0] = v;
+                // Each arm's pixels in the band and the part, where X - i > 0
+                // (down to the left) and X + i < W, Y - i > 0 (up to the
+                // right), one step of a row and a column apart.
+                const std::ptrdiff_t rowStep = stride;
+                auto offsetOf = [&](int x, int yFromTop) {
+                    return (H - 1 - yFromTop - y0) * rowStep + (x - x0);
                 };
                 for (const Scratch& scratch : scratches) {
                     const int X = scratch.X;
                     const int Y = scratch.Y;
-                    // Down to the left: row Y + i; up to the right: row Y - i.
-                    for (int i = std::max(0, first - Y); i < std::min(scratch.length, last + 1 - Y);
-                         ++i) {
-                        if (X - i > 0 && Y + i < H) put(X - i, Y + i, scratch.v);
-                    }
-                    for (int i = std::max(0, Y - last); i < std::min(scratch.length, Y - first + 1);
-                         ++i) {
-                        if (X + i < W && Y - i > 0) put(X + i, Y - i, scratch.v);
-                    }
+                    const int downFrom = std::max({0, first - Y, X - x1 + 1});
+                    const int downTo =
+                        std::min({scratch.length, last + 1 - Y, X, X - x0 + 1, H - Y});
+                    std::ptrdiff_t at = offsetOf(X - downFrom, Y + downFrom);
+                    for (int i = downFrom; i < downTo; ++i, at -= rowStep + 1) bits[at] = scratch.v;
+                    const int upFrom = std::max({0, Y - last, x0 - X});
+                    const int upTo = std::min({scratch.length, Y - first + 1, W - X, Y, x1 - X});
+                    at = offsetOf(X + upFrom, Y - upFrom);
+                    for (int i = upFrom; i < upTo; ++i, at += rowStep + 1) bits[at] = scratch.v;
                 }
                 // The scratches' indices are the rows' own part of the values;
                 // the noise is not centred (0 .. 2G).
