@@ -30,13 +30,24 @@ std::uint16_t DrawOf(std::uint32_t state) {
     return static_cast<std::uint16_t>((state >> 16) & 0x7FFF);
 }
 
+// Two chains, of the even and the odd draws, each jumping two steps: the
+// multiplications of one overlap those of the other.
 void DrawCrtSequencePlain(std::uint32_t& state, std::uint16_t* draws, int count) {
-    std::uint32_t s = state;
-    for (int i = 0; i < count; ++i) {
-        s = s * kMultiplier + kIncrement;
-        draws[i] = DrawOf(s);
+    constexpr Jump kTwo = JumpOf(2);
+    std::uint32_t even = state * kMultiplier + kIncrement;
+    std::uint32_t odd = even * kMultiplier + kIncrement;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        draws[i] = DrawOf(even);
+        draws[i + 1] = DrawOf(odd);
+        state = odd;
+        even = even * kTwo.multiplier + kTwo.increment;
+        odd = odd * kTwo.multiplier + kTwo.increment;
     }
-    state = s;
+    if (i < count) {
+        draws[i] = DrawOf(even);
+        state = even;
+    }
 }
 
 // The row's fields are copied out first: stores of bytes may alias anything,
@@ -57,6 +68,8 @@ void DrawNoisyIndicesPlain(const NoisyRow& row, int from) {
     }
 }
 
+// Apart from the indices: in one loop with them the plain form runs short of
+// registers and takes longer.
 void LookUpPlain(const NoisyRow& row, int from) {
     const std::uint8_t* const indices = row.indices;
     const std::uint32_t* const palette = row.palette;
@@ -202,8 +215,8 @@ bool VectorFormsAvailable() {
 DrawQuotient::DrawQuotient(int divisor) {
     // With c the bits of the divisor I (I <= 2^c), the reciprocal ceil(2^(15 +
     // c) / I) lies in 2^15 .. 2^16 and exceeds 2^(15 + c) / I by e / I, e < I.
-    // A draw d below 2^15 then comes out d / I + d e / (I 2^(15 + c)), which
-    // falls short of the next multiple of 1 / I above d / I.
+    // A draw d below 2^15 then comes out d / I + d e / (I 2^(15 + c)): short
+    // of d / I + 1 / I, and so of the next whole quotient.
     const auto unsignedDivisor = static_cast<std::uint32_t>(divisor);
     int bits = 0;
     while ((1u << bits) < unsignedDivisor) ++bits;
@@ -223,10 +236,10 @@ void DrawCrtSequence(std::uint32_t& state, std::uint16_t* draws, int count, bool
 void DrawNoisyRow(const NoisyRow& row, bool vector) {
     if (vector) {
         DrawNoisyRowVector(row);
-        return;
+    } else {
+        DrawNoisyIndicesPlain(row, 0);
+        if (row.pixels != nullptr) LookUpPlain(row, 0);
     }
-    DrawNoisyIndicesPlain(row, 0);
-    if (row.pixels != nullptr) LookUpPlain(row, 0);
 }
 
 }  // namespace richtext
