@@ -51,7 +51,8 @@ BYTE* DibSurface::Create(int width, int height, int bitCount, Kept kept) {
     long long blockSize =
         static_cast<long long>(sizeof(BITMAPINFOHEADER)) + 4LL * paletteCount + imageSize;
     // A pattern fill makes its surface afresh at every paint, mostly at the
-    // size it had: the block and the section stay, zeroed as a new one is.
+    // size it had: the block and the section stay, zeroed as a new one is
+    // unless the caller writes every byte anyway.
     shownPixelsCurrent_ = false;
     if (block_ && width == Width() && height == Height() && bitCount == header_.biBitCount) {
         if (kept == Kept::kAsItWas) return block_.get();
