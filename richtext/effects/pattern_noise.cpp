@@ -90,13 +90,13 @@ struct StateHalves {
 };
 
 struct JumpHalves {
-    __m128i multiplierLow, multiplierHigh, increment, incrementHigh, incrementLowFlipped, flip;
+    __m128i multiplierLow, multiplierHigh, incrementLow, incrementHigh, incrementLowFlipped, flip;
 };
 
 __attribute__((target("sse2"))) StateHalves Step(StateHalves s, const JumpHalves& jump) {
     const __m128i lowProduct = _mm_mullo_epi16(s.low, jump.multiplierLow);
     const __m128i lowCarried = _mm_mulhi_epu16(s.low, jump.multiplierLow);
-    const __m128i low = _mm_add_epi16(lowProduct, jump.increment);
+    const __m128i low = _mm_add_epi16(lowProduct, jump.incrementLow);
     // The low half carried where it came out below the addend (an unsigned
     // comparison, made signed by flipping the top bits): the mask is -1 there.
     const __m128i carried =
@@ -135,7 +135,7 @@ __attribute__((target("sse2"))) void DrawCrtSequenceVector(std::uint32_t& state,
                           _mm_load_si128(reinterpret_cast<const __m128i*>(lows))};
         StateHalves second{_mm_load_si128(reinterpret_cast<const __m128i*>(highs + 8)),
                            _mm_load_si128(reinterpret_cast<const __m128i*>(lows + 8))};
-        // The state of the step's last draw, followed alongside in one lane.
+        // The state of the step's last draw, followed alongside in plain code.
         std::uint32_t lastOfStep = s;
         for (; i + kStep <= count; i += kStep) {
             auto* out = reinterpret_cast<__m128i*>(draws + i);
