@@ -78,6 +78,10 @@ void LookUpPlain(const NoisyRow& row, int from) {
     for (int x = from; x < count; ++x) pixels[x] = palette[indices[x]];
 }
 
+// The system calls a window's painting with its stack aligned to four bytes
+// only, so the vector code aligns its own before it keeps 16-byte values there.
+#define HOXA_SSE2_FUNCTION __attribute__((target("sse2"), force_align_arg_pointer))
+
 // Eight states in two vectors of their 16-bit halves. The draws are the high
 // halves, and the recurrence works in halves: with s = H 2^16 + L and the
 // factor and addend split alike, s' = (Al L + Cl) mod 2^16 + 2^16 (Al H + Ah L
@@ -93,7 +97,7 @@ struct JumpHalves {
     __m128i multiplierLow, multiplierHigh, incrementLow, incrementHigh, incrementLowFlipped, flip;
 };
 
-__attribute__((target("sse2"))) StateHalves Step(StateHalves s, const JumpHalves& jump) {
+HOXA_SSE2_FUNCTION StateHalves Step(StateHalves s, const JumpHalves& jump) {
     const __m128i lowProduct = _mm_mullo_epi16(s.low, jump.multiplierLow);
     const __m128i lowCarried = _mm_mulhi_epu16(s.low, jump.multiplierLow);
     const __m128i low = _mm_add_epi16(lowProduct, jump.incrementLow);
@@ -109,8 +113,8 @@ __attribute__((target("sse2"))) StateHalves Step(StateHalves s, const JumpHalves
 
 // Sixteen draws a step: two sets of halves hold the states of draws i .. i +
 // 15, and each lane jumps sixteen steps at once, so no lane waits for another.
-__attribute__((target("sse2"))) void DrawCrtSequenceVector(std::uint32_t& state,
-                                                           std::uint16_t* draws, int count) {
+HOXA_SSE2_FUNCTION void DrawCrtSequenceVector(std::uint32_t& state, std::uint16_t* draws,
+                                              int count) {
     constexpr int kStep = 16;
     int i = 0;
     if (count >= kStep) {
@@ -150,8 +154,7 @@ __attribute__((target("sse2"))) void DrawCrtSequenceVector(std::uint32_t& state,
     DrawCrtSequencePlain(state, draws + i, count - i);
 }
 
-__attribute__((target("sse2"))) __m128i ColourOf(const std::uint32_t* palette,
-                                                 std::uint32_t index) {
+HOXA_SSE2_FUNCTION __m128i ColourOf(const std::uint32_t* palette, std::uint32_t index) {
     return _mm_cvtsi32_si128(static_cast<int>(palette[index]));
 }
 
@@ -159,7 +162,7 @@ __attribute__((target("sse2"))) __m128i ColourOf(const std::uint32_t* palette,
 // reciprocal's product keeps its high half, whose shift by the rest finishes
 // the quotient. Everything after adds modulo 256, in bytes. The colours go
 // four to a store, their indices taken from the register four at a time.
-__attribute__((target("sse2"))) void DrawNoisyRowVector(const NoisyRow& row) {
+HOXA_SSE2_FUNCTION void DrawNoisyRowVector(const NoisyRow& row) {
     const std::uint8_t* const byColumn = row.byColumn;
     const std::uint8_t* const ownRow = row.ownRow;
     const std::uint16_t* const draws = row.draws;
