@@ -1,14 +1,11 @@
 #include "app/wizard_app.h"
 
-#include <commctrl.h>
-
 #include "app/app_wizard_dialog.h"
 #include "app/finish_page.h"
 #include "app/removal_page.h"
 #include "app/selection_page.h"
 #include "app/welcome_page.h"
 #include "resources/resource_ids.h"
-#include "win/common_controls.h"
 
 namespace app {
 
@@ -35,7 +32,6 @@ bool WizardApp::OnCommand(int id) {
 }
 
 bool WizardApp::InitInstance() {
-    win::Module commonControls = win::LoadCommonControls(ICC_PROGRESS_CLASS);
     RunWizard();
     // No message loop: the wizard was the program.
     return false;
