@@ -1,8 +1,11 @@
 #include "app/app_wizard_dialog.h"
 
+#include <commctrl.h>
+
 #include <utility>
 
 #include "resources/resource_ids.h"
+#include "win/common_controls.h"
 #include "win/screen_scale.h"
 
 namespace app {
@@ -42,6 +45,12 @@ void AppWizardDialog::SetIcons(int dpi) {
     // The window shows the new icons before the old ones go.
     std::swap(icon_, icon);
     std::swap(smallIcon_, smallIcon);
+}
+
+void AppWizardDialog::BeforePageCreated(WizardPage& page) {
+    if (&page != HeadPage() && commonControls_.Get() == nullptr) {
+        commonControls_ = win::LoadCommonControls(ICC_PROGRESS_CLASS);
+    }
 }
 
 }  // namespace app

@@ -1,14 +1,12 @@
 #include "app/wizard_app.h"
 
-#include <commctrl.h>
-
 #include "app/app_wizard_dialog.h"
 #include "app/finish_page.h"
 #include "app/removal_page.h"
 #include "app/selection_page.h"
 #include "app/welcome_page.h"
 #include "resources/resource_ids.h"
-#include "win/common_controls.h"
+#include "win/module.h"
 
 namespace app {
 
@@ -35,7 +33,14 @@ bool WizardApp::OnCommand(int id) {
 }
 
 bool WizardApp::InitInstance() {
-    win::Module commonControls = win::LoadCommonControls(ICC_PROGRESS_CLASS);
+    // From the system folder before the first window: Wine's user32 loads the
+    // theme library by its bare name as it makes the first window's classes,
+    // and with a planted version.dll in the process (Wine's user32 imports it
+    // at start) that load ended in the planted copy's code
+    // (tests/program/dll_search). The common controls, which loaded it from
+    // here before, now come after the welcome page's first paint
+    // (AppWizardDialog).
+    win::Module theme = win::LoadSystemModule("uxtheme.dll");
     RunWizard();
     // No message loop: the wizard was the program.
     return false;

@@ -9,8 +9,7 @@ namespace app {
 class WizardApp : public win::Application {
 public:
     // Builds the wizard frame and its four pages, runs the frame modally and
-    // returns the modal run's result. Needs the common controls (the removal
-    // page's progress bar).
+    // returns the modal run's result.
     int RunWizard();
 
     bool OnCommand(int id) override;

@@ -34,6 +34,7 @@ bool WizardFrame::StartWizard() {
 
 bool WizardFrame::ActivatePage(WizardPage& page) {
     if (!page.created_) {
+        BeforePageCreated(page);
         if (!windows_.CreatePageWindow(page)) return false;
         page.created_ = true;
         page.ownerFrame_ = this;
@@ -59,6 +60,8 @@ bool WizardFrame::ActivatePage(WizardPage& page) {
     page.shown_ = true;
     return true;
 }
+
+void WizardFrame::BeforePageCreated(WizardPage&) {}
 
 bool WizardFrame::HideCurrentPage() {
     WizardPage* current = CurrentPage();

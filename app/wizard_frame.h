@@ -84,6 +84,9 @@ public:
     WizardPage* NextPage(const WizardPage& page) const;
 
 protected:
+    // Called before a page's window is first made, for what its template needs
+    // that the frame provides; the frame itself needs nothing there.
+    virtual void BeforePageCreated(WizardPage& page);
     // Lets Tab and the arrow keys reach into the pages, starts the wizard and
     // gives its first button the focus as Tab would.
     bool OnInitDialog() override;

@@ -39,8 +39,11 @@ BOOL CALLBACK FindControlInTopLevel(HWND window, LPARAM argument) {
     return search->found == nullptr;
 }
 
-// Whether the window's rectangle on the screen holds a dark pixel.
-bool ShowsDarkPixels(HWND window) {
+// Whether the window's rectangle on the screen shows text: dark pixels on a
+// light background that covers most of it. Dark pixels alone are not enough:
+// a window that is on the screen but not yet painted shows the black of the
+// screen below it.
+bool ShowsText(HWND window) {
     RECT rect;
     if (!GetWindowRect(window, &rect)) return false;
     const int width = rect.right - rect.left;
@@ -50,13 +53,17 @@ bool ShowsDarkPixels(HWND window) {
     HDC screen = GetDC(nullptr);
     const bool copied = copy.CopyFrom(screen, rect.left, rect.top);
     ReleaseDC(nullptr, screen);
-    bool dark = false;
     const std::uint32_t* pixels = copy.Pixels();
-    for (int i = 0; copied && pixels && i < width * height && !dark; ++i) {
-        const std::uint32_t p = pixels[i];
-        dark = (p & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && ((p >> 16) & 0xFF) < 96;
+    if (!copied || !pixels) return false;
+    auto all = [](std::uint32_t p, auto test) {
+        return test(p & 0xFF) && test((p >> 8) & 0xFF) && test((p >> 16) & 0xFF);
+    };
+    int dark = 0, light = 0;
+    for (int i = 0; i < width * height; ++i) {
+        if (all(pixels[i], [](std::uint32_t c) { return c < 96; })) ++dark;
+        if (all(pixels[i], [](std::uint32_t c) { return c >= 160; })) ++light;
     }
-    return dark;
+    return dark > 0 && light * 2 > width * height;
 }
 
 }  // namespace
@@ -89,7 +96,7 @@ bool WatchedProcess::WaitForTextOnScreen(int controlId, DWORD timeoutMillisecond
     const DWORD start = GetTickCount();
     while (Started() && GetTickCount() - start < timeoutMilliseconds) {
         HWND control = FindVisibleControl(controlId);
-        if (control && ShowsDarkPixels(control)) return true;
+        if (control && ShowsText(control)) return true;
         if (process_.WaitForExit(1)) return false;
     }
     return false;

@@ -22,8 +22,9 @@ public:
 
     bool Started() const { return process_.Started(); }
 
-    // Waits until a visible control of the process with this ID shows dark
-    // (text) pixels on the screen; false after the timeout or when it ended.
+    // Waits until a visible control of the process with this ID shows text on
+    // the screen (dark pixels on a painted, light background); false after the
+    // timeout or when it ended.
     bool WaitForTextOnScreen(int controlId, DWORD timeoutMilliseconds);
     // Waits until a visible control of the process with this ID exists.
     HWND WaitForVisibleControl(int controlId, DWORD timeoutMilliseconds);

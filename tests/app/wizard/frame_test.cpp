@@ -398,3 +398,42 @@ TEST(WizardFrame, PagesGoToThePageAreaWhateverTheirTemplateSays) {
 }
 
 }  // namespace
+
+// A frame that notes, for each call before a page is made, the page and
+// whether its window existed yet.
+class PreparingFrame : public app::WizardFrame {
+public:
+    explicit PreparingFrame(int templateId) : app::WizardFrame(templateId) {}
+    std::vector<std::pair<int, bool>> prepared;
+
+protected:
+    void BeforePageCreated(app::WizardPage& page) override {
+        prepared.push_back({page.TemplateId(), page.Handle() != nullptr});
+    }
+};
+
+TEST(WizardFrame, PreparesEachPageOnceBeforeItsWindowIsFirstMade) {
+    std::vector<int> destroyed;
+    LoggingPage one(IDD_OFFSET_PAGE_ONE, destroyed);
+    LoggingPage two(IDD_OFFSET_PAGE_TWO, destroyed);
+    PreparingFrame frame(IDD_OFFSET_FRAME);
+    frame.AddPage(one, IDD_OFFSET_PAGE_ONE);
+    frame.AddPage(two, IDD_OFFSET_PAGE_TWO);
+    frame.SetPageArea(IDC_OFFSET_AREA);
+    ModalRun run([&] { return static_cast<int>(frame.DoModal()); });
+    HWND window = run.Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return one.IsShown(); }));
+    // Only the head page is made at the start; the next when it is first shown,
+    // and neither again on the way back and forth.
+    EXPECT_EQ(frame.prepared, (std::vector<std::pair<int, bool>>{{IDD_OFFSET_PAGE_ONE, false}}));
+    for (int command : {IDC_NEXT, IDC_BACK, IDC_NEXT}) {
+        SendMessageA(window, WM_COMMAND, command, 0);
+        LoggingPage& shown = command == IDC_NEXT ? two : one;
+        ASSERT_TRUE(WaitFor([&] { return shown.IsShown(); }));
+    }
+    EXPECT_EQ(frame.prepared, (std::vector<std::pair<int, bool>>{{IDD_OFFSET_PAGE_ONE, false},
+                                                                 {IDD_OFFSET_PAGE_TWO, false}}));
+    SendMessageA(window, WM_COMMAND, IDC_FINISH, 0);
+    EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
+}
