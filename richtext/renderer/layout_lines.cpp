@@ -19,10 +19,9 @@ int MarkupRenderer::LineStart(int x) {
 
     pass_.lineStored = static_cast<std::size_t>(pass_.lineCount) < lineRecords_.size();
     if (!pass_.lineStored) {
-        // A line the measuring pass never stored (the rectangle is narrower than
-        // the measured one, or tab stops moved with the alignment): it is laid
-        // out as an empty record says and nothing of it is drawn, so the text
-        // never spills out of the measured height.
+        // A line the measuring pass never stored (a drawing pass that left the
+        // decisions): it is laid out as an empty record says and nothing of it
+        // is drawn.
         line = LineRecord{};
         SetTextJustification(pass_.dc, 0, 0);
         return x;
@@ -51,6 +50,9 @@ int MarkupRenderer::LineStart(int x) {
 
 void MarkupRenderer::StartLine(FlowState& flow) {
     flow.pen.x = LineStart(pass_.layoutRect.left);
+    if (!pass_.measuring && 1LL * flow.pen.y + pass_.line.lineHeight > pass_.drawnBottom) {
+        pass_.lineStored = false;
+    }
     flow.lineStartX = flow.pen.x;
     flow.widthLeft = pass_.line.lineWidth;
     flow.blanksLeft = pass_.line.blankCount;

@@ -84,7 +84,6 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         lineRecords_.clear();
         animationRecords_.clear();
         decisions_ = LineDecisions{};
-        pass_.followDecisions = false;
     }
     pass_.decisionsMissed = false;
     pass_.pieceCursor = 0;
@@ -130,14 +129,13 @@ bool MarkupRenderer::Decide(std::vector<char>& decisions, std::size_t& cursor, b
         decisions.push_back(decided ? 1 : 0);
         return decided;
     }
-    if (!pass_.followDecisions) return decided;
     if (cursor < decisions.size()) return decisions[cursor++] != 0;
     pass_.decisionsMissed = true;
     return decided;
 }
 
 const PieceRecord* MarkupRenderer::RecordedPiece() {
-    if (pass_.measuring || !pass_.followDecisions) return nullptr;
+    if (pass_.measuring) return nullptr;
     if (pass_.pieceCursor < decisions_.pieces.size())
         return &decisions_.pieces[pass_.pieceCursor++];
     pass_.decisionsMissed = true;
@@ -145,7 +143,7 @@ const PieceRecord* MarkupRenderer::RecordedPiece() {
 }
 
 void MarkupRenderer::CheckDecisionsUsed() {
-    if (pass_.measuring || !pass_.followDecisions) return;
+    if (pass_.measuring) return;
     lastDrawUsedAll_ = !pass_.decisionsMissed && pass_.pieceCursor == decisions_.pieces.size() &&
                        pass_.stretchCursor == decisions_.stretchEnds.size() &&
                        pass_.pictureCursor == decisions_.pictureWraps.size() &&

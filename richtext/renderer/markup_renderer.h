@@ -137,9 +137,12 @@ public:
     const std::string& StoredText() const { return storedText_; }
     const std::vector<LineRecord>& LineRecords() const { return lineRecords_; }
     const LineDecisions& Decisions() const { return decisions_; }
-    // Whether the last Draw took the line decisions of the Measure before it.
-    bool LastDrawFollowedDecisions() const { return lastDrawFollowed_; }
-    // Whether that Draw took every one of them and ended on the last stored line.
+    // Whether the last Draw laid the text out again first: it was drawn into
+    // another width than the measured one (or into the measured one after such
+    // a Draw) while wrapping.
+    bool LastDrawMeasuredAgain() const { return lastDrawMeasuredAgain_; }
+    // Whether the last Draw took every line decision of the records, in order,
+    // and ended on the last stored line.
     bool LastDrawUsedEveryDecision() const { return lastDrawUsedAll_; }
     const std::vector<HotArea>& HotAreas() const { return hotAreas_; }
     const std::vector<AnimationRecord>& AnimationRecords() const { return animationRecords_; }
@@ -153,6 +156,8 @@ public:
 private:
     // The table layout works on the pass through it.
     friend class RendererTableHost;
+
+    static constexpr int kNoBottom = 0x7fffffff;
 
     // State of the pass that runs; rebuilt by every pass.
     struct PassState {
@@ -176,15 +181,16 @@ private:
         int lineCount = 0;
         LineRecord line;  // the current line's record
         // Drawing pass: whether the current line is one the measuring pass
-        // stored. Nothing is drawn on other lines (see LineStart).
+        // stored and ends above drawnBottom. Nothing is drawn on other
+        // lines (see StartLine).
         bool lineStored = true;
+        int drawnBottom = kNoBottom;
         int linkCounter = -1;
         int animationCursor = -1;
         int tableCounter = -1;
         COLORREF shadowColor = 0;  // of the images drawn in this pass
-        // Drawing pass: whether it takes the measuring pass's line decisions
-        // (see Draw), and how many of each it has taken.
-        bool followDecisions = false;
+        // Drawing pass: how many of the measuring pass's line decisions it has
+        // taken, and whether it looked for one past the last.
         bool decisionsMissed = false;
         std::size_t pieceCursor = 0;
         std::size_t stretchCursor = 0;
@@ -200,6 +206,10 @@ private:
     void LoadHandCursor();
 
     // Passes.
+    // A measuring pass over the stored text in rect, whose width wraps.
+    SIZE LayOut(const RECT& rect);
+    // The wrapping width the records of a Draw into width must have.
+    int WrapWidthFor(long long width) const;
     SIZE RenderText(RECT rect);
     SIZE RenderFlow(std::string_view text, const RECT& rect);
     void LayOutTextRun(std::string run, FlowState& flow);
@@ -297,8 +307,10 @@ private:
     std::string storedText_;
     std::vector<LineRecord> lineRecords_;
     LineDecisions decisions_;
-    int laidOutWidth_ = 0;  // of the last Measure, without its added pixel
-    bool lastDrawFollowed_ = false;
+    int measuredWrapWidth_ = 0;  // maxWidth at the last Measure
+    int measuredWidth_ = 0;      // the width it answered
+    int recordsWrapWidth_ = 0;   // the wrapping width the records were laid out at
+    bool lastDrawMeasuredAgain_ = false;
     bool lastDrawUsedAll_ = false;
     std::vector<AnimationRecord> animationRecords_;
     std::vector<HotArea> hotAreas_;

@@ -181,7 +181,7 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
     }
     if (index < 0 || index >= static_cast<int>(host.TableRecords().size())) return SIZE{0, 0};
     // Nested tables append to the records while this one is laid out, so it
-    // works on a copy and puts it back at the end.
+    // works on a copy; the measuring pass puts it back at the end.
     TableLayout layout = host.TableRecords()[index];
 
     OpenScope(host, "table");
@@ -254,7 +254,9 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
         size.cx = tableRect.right - tableRect.left;
         size.cy = tableRect.bottom - tableRect.top;
     }
-    host.TableRecords()[index] = std::move(layout);
+    // The drawing pass's stretched widths are its rectangle's alone: a later
+    // drawing into the measured width must find the measured ones.
+    if (measuring) host.TableRecords()[index] = std::move(layout);
 
     CloseScope(host, "table");
     return size;

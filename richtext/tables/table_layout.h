@@ -49,7 +49,8 @@ protected:
 // Measures or draws one table (the text from its "table" tag up to its "/table"
 // tag) with its top-left corner at rect's; rect's width is the width it may
 // take. The measuring pass appends the table's record and sizes its columns and
-// rows; the drawing pass stretches its flexible columns to the width and paints.
+// rows; the drawing pass stretches its flexible columns to the width (the record
+// keeps the measured widths) and paints.
 // A drawing pass without the record of a measuring pass lays out nothing.
 SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect);
 

@@ -167,7 +167,7 @@ TEST_F(Robustness, DrawIntoTheMeasuredRectangleTakesEveryMeasuredDecision) {
         renderer.Draw(canvas.Dc(), RECT{x, y, x + size.cx, y + size.cy});
         const std::string name =
             "seed " + std::to_string(200000 + seed) + ": " + testing_support::Printable(markup);
-        ASSERT_TRUE(renderer.LastDrawFollowedDecisions()) << name;
+        ASSERT_FALSE(renderer.LastDrawMeasuredAgain()) << name;
         ASSERT_TRUE(renderer.LastDrawUsedEveryDecision()) << name;
         ++drawn;
     }
