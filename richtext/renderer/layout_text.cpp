@@ -89,8 +89,10 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
     pass_.pieceCursor = 0;
     pass_.stretchCursor = 0;
     pass_.pictureCursor = 0;
+    pass_.tabCursor = 0;
     pass_.lineCount = 0;
     pass_.lineStored = true;
+    pass_.hiddenContent = 0;
     pass_.animationCursor = -1;
     pass_.linkCounter = -1;
     pass_.tableCounter = -1;
@@ -147,6 +149,7 @@ void MarkupRenderer::CheckDecisionsUsed() {
     lastDrawUsedAll_ = !pass_.decisionsMissed && pass_.pieceCursor == decisions_.pieces.size() &&
                        pass_.stretchCursor == decisions_.stretchEnds.size() &&
                        pass_.pictureCursor == decisions_.pictureWraps.size() &&
+                       pass_.tabCursor == decisions_.tabAdvances.size() &&
                        static_cast<std::size_t>(pass_.lineCount) == lineRecords_.size();
 #ifdef _GLIBCXX_ASSERTIONS
     if (!lastDrawUsedAll_) {
@@ -305,7 +308,10 @@ std::string MarkupRenderer::FitWords(std::string& run, int& spaceLeft,
     for (std::size_t from = 1; from < run.size();) {
         const std::size_t breakAt = run.find_first_of(kBreakCharacters, from);
         if (breakAt == std::string::npos) break;
-        if (ExtentUpTo(std::string_view(run).substr(0, breakAt), spaceLeft).cx > spaceLeft) break;
+        // The piece keeps a visible break character: it must fit with it.
+        const std::string_view head =
+            WithoutTrailingBlanks(std::string_view(run).substr(0, breakAt + 1));
+        if (ExtentUpTo(head, spaceLeft).cx > spaceLeft) break;
         accepted = breakAt;
         from = breakAt + 1;
     }

@@ -180,11 +180,16 @@ private:
         COLORREF setBackColor = 0;
         int lineCount = 0;
         LineRecord line;  // the current line's record
+        // Drawing pass: the width the current line's percentage rules share
+        // when their percentages would take more; -1 when they take those.
+        int percentRuleRoom = -1;
         // Drawing pass: whether the current line is one the measuring pass
         // stored and ends above drawnBottom. Nothing is drawn on other
         // lines (see StartLine).
         bool lineStored = true;
         int drawnBottom = kNoBottom;
+        // Drawing pass: above 0 inside a table cell that shows no content.
+        int hiddenContent = 0;
         int linkCounter = -1;
         int animationCursor = -1;
         int tableCounter = -1;
@@ -195,6 +200,7 @@ private:
         std::size_t pieceCursor = 0;
         std::size_t stretchCursor = 0;
         std::size_t pictureCursor = 0;
+        std::size_t tabCursor = 0;
     };
 
     // What a tag does once its scope has opened (scoped tags) or where it stands
@@ -225,7 +231,9 @@ private:
     int LineStart(int x);
     void StartLine(FlowState& flow);
     void NewLine(FlowState& flow, int count);
+    // Moves the pen over count tab stops; the drawing pass by the recorded advance.
     void AdvanceTab(FlowState& flow, int count);
+    void StepToTabStop(FlowState& flow, int count);
     int PlaceText(int y, int textHeight);
     int PlaceBox(int y, int boxHeight);
     // The measuring pass records a decision; a drawing pass that follows the
@@ -236,7 +244,9 @@ private:
     // A drawing pass that follows the decisions must have taken every one.
     void CheckDecisionsUsed();
     // Whether this pass puts pixels on the current line.
-    bool Drawing() const { return !pass_.measuring && pass_.lineStored; }
+    bool Drawing() const {
+        return !pass_.measuring && pass_.lineStored && pass_.hiddenContent == 0;
+    }
 
     // Fonts and the device context.
     void SelectStyleFont();

@@ -362,6 +362,12 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
         }
     }
 
+    // A cell that spans no column or no row has no area to show its content
+    // in (its row is as high as the other cells make it): the content is
+    // laid out, and not drawn over its neighbours or below the table.
+    const bool hidden =
+        !measuring && (!HasArea(cellRect) || spans.colSpan == 0 || spans.rowSpan == 0);
+    if (hidden) host.HideContent(true);
     long long contentHeight = 0;
     int contentWidth = slot.contentWidth;
     TagCursor cellCloses(cell, "/td");
@@ -387,6 +393,7 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
         box.top = ClampedPixels(1LL * box.top + block.cy);
     }
 
+    if (hidden) host.HideContent(false);
     if (measuring) {
         slot.contentWidth = contentWidth;
         slot.contentHeight = ClampedPixels(contentHeight);

@@ -34,6 +34,9 @@ public:
     // Lays out (measuring) or draws a run of markup without tables in box and
     // answers its widest line and the height of its lines.
     virtual SIZE RenderFlow(std::string_view markup, const RECT& box) = 0;
+    // Between HideContent(true) and HideContent(false) a drawing pass lays
+    // content out, taking its line decisions, and paints none of it.
+    virtual void HideContent(bool hidden) = 0;
 
     virtual void FillBackground(int effect, const RECT& rect, COLORREF colour1, COLORREF colour2,
                                 COLORREF colour3) = 0;
