@@ -23,7 +23,7 @@ int MarkupRenderer::LineStart(int x) {
         // decisions): it is laid out as an empty record says and nothing of it
         // is drawn.
         line = LineRecord{};
-        SetTextJustification(pass_.dc, 0, 0);
+        SetJustification(0, 0);
         return x;
     }
     line = lineRecords_[pass_.lineCount];
@@ -41,9 +41,9 @@ int MarkupRenderer::LineStart(int x) {
         line.lineWidth = ClampedPixels(rest + std::min(wanted, room));
     }
     if (line.lineAlign == 3 && line.wrapped) {
-        SetTextJustification(pass_.dc, available - line.lineWidth, line.blankCount);
+        SetJustification(available - line.lineWidth, line.blankCount);
     } else {
-        SetTextJustification(pass_.dc, 0, 0);
+        SetJustification(0, 0);
     }
     switch (line.lineAlign) {
         case 1:

@@ -193,7 +193,7 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
         pass_.line.wrapped = 0;
         NewLine(flow, 1);
     }
-    SetTextJustification(pass_.dc, 0, 0);
+    SetJustification(0, 0);
 
     // A rule of a percentage takes that share of the widest line beside it.
     const int lastLine = std::min<int>(pass_.lineCount, static_cast<int>(lineRecords_.size()));
@@ -210,7 +210,7 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
 void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
     run = Transformed(std::move(run), pass_.style.textTransform);
     while (!run.empty()) {
-        SetTextJustification(pass_.dc, 0, 0);
+        SetJustification(0, 0);
         const RECT& rect = pass_.layoutRect;
         int spaceLeft = ClampedPixels(1LL * rect.right - flow.pen.x);
         std::string piece;
@@ -274,7 +274,7 @@ void MarkupRenderer::DrawPiece(std::string piece, int pieceWidth, int spaceLeft,
     if (pass_.line.lineAlign == 3 && pass_.line.wrapped) {
         // What is still open on the line goes to the blanks still to be drawn,
         // so pieces in different fonts are justified together.
-        SetTextJustification(dc, spaceLeft - flow.widthLeft, flow.blanksLeft);
+        SetJustification(spaceLeft - flow.widthLeft, flow.blanksLeft);
     }
     flow.widthLeft -= pieceWidth;
     const SIZE shown = TextExtent(drawn);

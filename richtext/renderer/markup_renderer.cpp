@@ -74,7 +74,6 @@ void MarkupRenderer::SetStyleRule(std::string_view selector, std::string_view de
 
 void MarkupRenderer::Measure(HDC dc, const char* markup, SIZE& size) {
     pass_.dc = dc;
-    SetTextJustification(dc, 0, 0);
     storedText_ = markup ? markup : "";
     Preprocess(storedText_, entities_, settings_.multiLine);
     size = SIZE{0, 0};

@@ -178,6 +178,9 @@ private:
         int setBackMode = 0;
         COLORREF setTextColor = 0;
         COLORREF setBackColor = 0;
+        bool justificationSet = false;
+        int justificationExtra = 0;
+        int justificationBreaks = 0;
         int lineCount = 0;
         LineRecord line;  // the current line's record
         // Drawing pass: the width the current line's percentage rules share
@@ -250,6 +253,8 @@ private:
 
     // Fonts and the device context.
     void SelectStyleFont();
+    // SetTextJustification, called only when it changes what the pass set last.
+    void SetJustification(int extra, int breaks);
     void BeginDeviceContext();
     void RestoreDeviceContext();
     void DrawOverline(int x, int y, int width);

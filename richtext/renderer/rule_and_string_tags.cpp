@@ -111,7 +111,7 @@ void MarkupRenderer::PlaceResourceString(const std::string& attributes, FlowStat
     const std::string text = OwnResourceString(id);
     if (text.empty()) return;
     // The string is neither justified nor wrapped.
-    SetTextJustification(pass_.dc, 0, 0);
+    SetJustification(0, 0);
     const SIZE extent = TextExtent(text);
     if (pass_.measuring) pass_.line.lineAlign = pass_.style.align;
     const int y = PlaceText(flow.pen.y, extent.cy);

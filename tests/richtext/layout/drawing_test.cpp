@@ -316,6 +316,32 @@ TEST_F(Drawing, DeviceContextIsLeftAsItWasFound) {
     DeleteObject(font);
 }
 
+// Justification is set only where it changes, so each pass sets none first:
+// one the caller left would widen what the pass measures and draws.
+TEST_F(Drawing, AJustificationTheCallerLeftChangesNothing) {
+    const std::string markup = "<justify>words <b>to</b> spread over lines, and more</justify>";
+    renderer.SetMaxWidth(120);
+    const RECT plain = MeasureAndDraw(markup, 5, 5);
+    const std::string drawn = canvas.Snapshot();
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas.Fill(kWhite);
+        SetTextJustification(canvas.Dc(), 40, 2);
+        SIZE size{};
+        renderer.Measure(canvas.Dc(), markup.c_str(), size);
+        EXPECT_EQ(size.cx, plain.right - plain.left) << "pass " << pass;
+        EXPECT_EQ(size.cy, plain.bottom - plain.top) << "pass " << pass;
+        if (pass == 1) SetTextJustification(canvas.Dc(), 40, 2);
+        renderer.Draw(canvas.Dc(), plain);
+        EXPECT_TRUE(canvas.Snapshot() == drawn) << "pass " << pass;
+        SIZE after{};
+        GetTextExtentPoint32A(canvas.Dc(), "a b c", 5, &after);
+        SetTextJustification(canvas.Dc(), 0, 0);
+        SIZE unjustified{};
+        GetTextExtentPoint32A(canvas.Dc(), "a b c", 5, &unjustified);
+        EXPECT_EQ(after.cx, unjustified.cx) << "pass " << pass << ": none left behind";
+    }
+}
+
 // The drawing pass moves its pen by what it draws, without trailing blanks,
 // and a cell's box is its column's width, not the width it was measured in:
 // the lines break and end where the measuring pass decided, so the line after
