@@ -28,6 +28,7 @@ void MarkupRenderer::BeginDeviceContext() {
     HDC dc = pass_.dc;
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
     pass_.justificationSet = false;
     // A justification the caller left would widen every extent measured.
@@ -100,6 +101,14 @@ void MarkupRenderer::SelectStyleFont() {
 }
 // variant ends
 
+void MarkupRenderer::UseStyleFont() {
+    HGDIOBJ wanted = pass_.wantedFont;
+    if (wanted == nullptr || wanted == pass_.selectedFont) return;
+    HGDIOBJ previous = SelectObject(pass_.dc, wanted);
+    if (pass_.entryFont == nullptr) pass_.entryFont = previous;
+    pass_.selectedFont = wanted;
+}
+
 void MarkupRenderer::SetJustification(int extra, int breaks) {
     if (pass_.justificationSet && pass_.justificationExtra == extra &&
         pass_.justificationBreaks == breaks) {
@@ -121,6 +130,7 @@ void MarkupRenderer::RestoreDeviceContext() {
     if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
     pass_.styleStack.clear();
 }

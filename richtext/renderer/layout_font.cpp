@@ -28,6 +28,7 @@ void MarkupRenderer::BeginDeviceContext() {
     HDC dc = pass_.dc;
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
     pass_.justificationSet = false;
     // A justification the caller left would widen every extent measured.
@@ -49,17 +50,17 @@ void MarkupRenderer::SelectStyleFont() {
     pass_.logFont = FontOf(pass_.style);
     FontCache::Font& kept = fonts_.Get(pass_.logFont, pass_.selectedFont);
     // A font the system could not build leaves the caller's in place, as it
-    // always did; its metrics are then that font's.
-    HGDIOBJ wanted = kept.handle ? kept.handle.Get() : pass_.entryFont;
-    if (wanted != nullptr && wanted != pass_.selectedFont) {
-        HGDIOBJ previous = SelectObject(dc, wanted);
-        if (pass_.entryFont == nullptr) pass_.entryFont = previous;
-        pass_.selectedFont = wanted;
-    }
+    // always did; its metrics are then that font's. The font goes into the
+    // device context once text is measured or drawn in it (UseStyleFont): a
+    // scope that holds only other scopes, as a header's font tag around its
+    // bold title does, selects nothing.
+    pass_.wantedFont = kept.handle ? kept.handle.Get() : pass_.entryFont;
     if (!kept.handle) {
+        UseStyleFont();
         if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
     } else {
         if (!kept.measured) {
+            UseStyleFont();
             if (!GetTextMetricsA(dc, &kept.metrics)) kept.metrics = TEXTMETRICA{};
             kept.measured = true;
         }
@@ -76,6 +77,14 @@ void MarkupRenderer::SelectStyleFont() {
     pass_.setBackMode = style.backMode;
     pass_.setTextColor = style.textColor;
     pass_.setBackColor = style.backColor;
+}
+
+void MarkupRenderer::UseStyleFont() {
+    HGDIOBJ wanted = pass_.wantedFont;
+    if (wanted == nullptr || wanted == pass_.selectedFont) return;
+    HGDIOBJ previous = SelectObject(pass_.dc, wanted);
+    if (pass_.entryFont == nullptr) pass_.entryFont = previous;
+    pass_.selectedFont = wanted;
 }
 
 void MarkupRenderer::SetJustification(int extra, int breaks) {
@@ -99,6 +108,7 @@ void MarkupRenderer::RestoreDeviceContext() {
     if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
     pass_.styleStack.clear();
 }

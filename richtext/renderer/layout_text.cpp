@@ -209,6 +209,7 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
 
 void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
     run = Transformed(std::move(run), pass_.style.textTransform);
+    UseStyleFont();
     while (!run.empty()) {
         SetJustification(0, 0);
         const RECT& rect = pass_.layoutRect;

@@ -167,6 +167,7 @@ private:
         TextStyle style;
         std::vector<TextStyle> styleStack;
         HGDIOBJ selectedFont = nullptr;  // the kept font this pass selected last
+        HGDIOBJ wantedFont = nullptr;    // the style's font, selected by UseStyleFont
         LOGFONTA logFont{};
         TEXTMETRICA textMetric{};
         HGDIOBJ entryFont = nullptr;
@@ -252,7 +253,10 @@ private:
     }
 
     // Fonts and the device context.
+    // Makes the style in force the pass's: its font's metrics and colours.
     void SelectStyleFont();
+    // Selects the style's font before text is measured or drawn in it.
+    void UseStyleFont();
     // SetTextJustification, called only when it changes what the pass set last.
     void SetJustification(int extra, int breaks);
     void BeginDeviceContext();

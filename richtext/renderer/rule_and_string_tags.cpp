@@ -112,6 +112,7 @@ void MarkupRenderer::PlaceResourceString(const std::string& attributes, FlowStat
     if (text.empty()) return;
     // The string is neither justified nor wrapped.
     SetJustification(0, 0);
+    UseStyleFont();
     const SIZE extent = TextExtent(text);
     if (pass_.measuring) pass_.line.lineAlign = pass_.style.align;
     const int y = PlaceText(flow.pen.y, extent.cy);
