@@ -79,7 +79,16 @@ void FinishPage::OnPageShown() {
     // The frame turns Finish on: this is the last page of the list.
 }
 
+void FinishPage::OnScaleChanged(int dpi) {
+    TitledPage::OnScaleChanged(dpi);
+    if (body_.Handle() != nullptr) bodyArea_ = RectInParent(body_.Handle());
+    if (!textsShown_) return;
+    PlaceBodyAndList();
+    list_.WrapAgain();
+}
+
 void FinishPage::ShowTexts(const FinishTexts& texts) {
+    textsShown_ = true;
     SetTitle(texts.title.c_str());
     body_.SetText(texts.body.c_str());
     // Placed before it is filled: each line wraps at the list's width.

@@ -26,6 +26,9 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(win::DataExchange& exchange) override;
+    // The frame has put the text and the list back where the template has
+    // them at the new scale, in its font: placed and wrapped again for it.
+    void OnScaleChanged(int dpi) override;
 
 private:
     void ShowTexts(const FinishTexts& texts);
@@ -38,6 +41,8 @@ private:
     WrappedList list_;
     // The text's place as the template has it, in the page's client coordinates.
     RECT bodyArea_{};
+    // The outcome's texts replaced the template's (ShowTexts).
+    bool textsShown_ = false;
 };
 
 }  // namespace app

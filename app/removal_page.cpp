@@ -8,6 +8,7 @@
 #include "components/process_flags.h"
 #include "components/removal_lock.h"
 #include "components/removal_steps.h"
+#include "controls/readable_text.h"
 #include "resources/resource_ids.h"
 #include "win/data_exchange.h"
 #include "win/module.h"
@@ -60,6 +61,7 @@ bool RemovalPage::OnInitDialog() {
     // 32-bit bounds: a removal may take more than 65,535 steps.
     progressBar_.Send(PBM_SETRANGE32, 0, steps_.stepsTotal);
     headerLabels_.SetUp(Handle(), kTitleMarkup, kSubtitleMarkup);
+    logListName_.SetName(controls::ReadableText(kTitleMarkup));
     report_.emplace(
         RemovalPageReport::Windows{logList_.Handle(), progressBar_.Handle(), status_.Handle()},
         nextButton_, outcome_);
@@ -74,6 +76,7 @@ void RemovalPage::DoDataExchange(win::DataExchange& exchange) {
     exchange.Attach(IDC_STATUS, status_);
     exchange.Attach(IDC_PROGRESS, progressBar_);
     exchange.Attach(IDC_LOG_LIST, logList_);
+    exchange.Attach(IDC_LOG_LIST, logListName_);
 }
 
 void RemovalPage::OnPageShown() {

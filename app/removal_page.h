@@ -9,6 +9,7 @@
 #include "app/wizard_page.h"
 #include "components/removal_lock.h"
 #include "components/removal_worker.h"
+#include "win/accessible_name.h"
 #include "win/control.h"
 #include "win/list_box.h"
 #include "win/unique_handle.h"
@@ -83,6 +84,9 @@ private:
     win::Static status_;
     win::Control progressBar_;
     win::ListBox logList_;
+    // The log list as a screen reader hears it: the standard list by the
+    // page's title, as no label stands before it.
+    win::AccessibleName logListName_;
     FrameNextButton nextButton_{*this};
     components::RemovalOutcome outcome_;
     std::optional<RemovalPageReport> report_;

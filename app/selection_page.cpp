@@ -36,7 +36,7 @@ SelectionPage::SelectionPage() : WizardPage(IDD_SELECTION) {}
 
 bool SelectionPage::OnInitDialog() {
     WizardPage::OnInitDialog();
-    components::ReadRegisteredModules(components::TheCatalogue());
+    registryReading_.emplace(components::TheCatalogue());
     checkList_.SetCheckStyle(BS_AUTOCHECKBOX);
     checkList_.ResetContent();
     entryCount_ = 0;
@@ -59,11 +59,13 @@ void SelectionPage::DoDataExchange(win::DataExchange& exchange) {
 
 void SelectionPage::OnPageShown() {
     if (components::componentsScanned == 0) {
-        components::SelectionView view{components::TheCatalogue(), checkList_.Handle(),
-                                       entryCount_};
+        components::SelectionView view{components::TheCatalogue(), checkList_.Handle(), entryCount_,
+                                       registryReading_ ? &*registryReading_ : nullptr};
         components::ListInstalledComponents(view);
         components::componentsScanned = 1;
     }
+    // Shown again without a scan, the page still leaves every version read.
+    registryReading_.reset();
     if (entryCount_ != 0) {
         explanation_ = kExplanation;
         OwnerFrame()->EnableBack(true);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/header_labels.h"
 #include "app/wizard_page.h"
+#include "components/detection.h"
 #include "win/check_list_box.h"
 #include "win/control.h"
 #include "win/list_box.h"
@@ -41,6 +43,9 @@ private:
     // Detections (one per listed component, two for one found in both module
     // folders): 0 exactly when nothing was listed.
     int entryCount_ = 0;
+    // From the page's making to its showing: the modules' versions are read
+    // while the page comes up and detection's scans walk.
+    std::optional<components::RegisteredModuleReading> registryReading_;
     win::CheckListBox checkList_;
     win::ListBox noticeList_;
     HeaderLabels headerLabels_;

@@ -71,10 +71,10 @@ private:
 // the entries it listed.
 std::vector<std::string> DetectComponents() {
     components::ComponentCatalogue& catalogue = components::TheCatalogue();
-    components::ReadRegisteredModules(catalogue);
+    components::RegisteredModuleReading registryReading(catalogue);
     HiddenList list;
     int entryCount = 0;
-    components::SelectionView view{catalogue, list.Handle(), entryCount};
+    components::SelectionView view{catalogue, list.Handle(), entryCount, &registryReading};
     components::ListInstalledComponents(view);
     components::componentsScanned = 1;
     std::vector<std::string> names;

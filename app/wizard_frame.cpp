@@ -190,6 +190,9 @@ bool WizardFrame::OnInitDialog() {
     // The buttons and the page area as the template placed them; the pages are
     // made later, and sized on their own.
     layout_.Record(Handle(), templateDpi_);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    templateClient_ = SIZE{client.right, client.bottom};
     SetWindowLongPtrA(Handle(), GWL_EXSTYLE,
                       GetWindowLongPtrA(Handle(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     StartWizard();
@@ -238,6 +241,12 @@ INT_PTR WizardFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     } else if (message == WM_DPICHANGED) {
         OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return TRUE;
+    } else if (message == win::kGetDpiScaledSizeMessage) {
+        // Asked before WM_DPICHANGED, whose suggested rectangle then has this
+        // size: the system's own guess scales the frame and caption too.
+        *reinterpret_cast<SIZE*>(lParam) = SizeAtScale(static_cast<int>(wParam));
+        SetWindowLongPtrA(Handle(), DWLP_MSGRESULT, TRUE);
+        return TRUE;
     }
     return win::Dialog::OnMessage(message, wParam, lParam);
 }
@@ -266,6 +275,12 @@ void WizardFrame::OnDpiChanged(int dpi, const RECT& suggested) {
         windows_.PlacePage(*page);
     }
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+SIZE WizardFrame::SizeAtScale(int dpi) const {
+    const SIZE client{MulDiv(templateClient_.cx, dpi, templateDpi_),
+                      MulDiv(templateClient_.cy, dpi, templateDpi_)};
+    return win::WindowSizeForClient(Handle(), client, dpi);
 }
 
 void WizardFrame::LayOutPageAtScale(WizardPage& page) {

@@ -99,6 +99,10 @@ private:
     // WM_DPICHANGED: the window takes the rectangle the system suggests, and
     // the frame and every created page are laid out again at the new scale.
     void OnDpiChanged(int dpi, const RECT& suggested);
+    // WM_GETDPISCALEDSIZE: the window's size at a scale as its layout will be
+    // there, the template's client area in proportion inside the frame the
+    // system draws at that scale.
+    SIZE SizeAtScale(int dpi) const;
     // A page's controls at the frame's scale, with the frame's font for that
     // scale; the page sets its own pixel sizes.
     void LayOutPageAtScale(WizardPage& page);
@@ -112,6 +116,8 @@ private:
     // The scale the templates were laid out at, and the one the frame shows.
     int templateDpi_ = 96;
     int dpi_ = 96;
+    // The client area's size as the template laid it out.
+    SIZE templateClient_{};
     win::ChildLayout layout_;
     // The template's font at dpi_, once a move changed the scale.
     win::UniqueGdiObject scaledFont_;

@@ -4,14 +4,16 @@
 
 #include "win/device_contexts.h"
 #include "win/list_box.h"
+#include "win/screen_scale.h"
 
 namespace app {
 
 namespace {
 
-// Room at the left and right of an item's rows, and above and below them.
+// At 96 dots per inch.
 constexpr int kSideMargin = 3;
 constexpr int kEndMargin = 2;
+constexpr int kHangingIndent = 10;
 // A list box keeps an item's height in a byte.
 constexpr int kMostItemHeight = 255;
 
@@ -66,18 +68,37 @@ int WrappedList::AddLine(const std::string& text) {
 
 void WrappedList::ResetContent() { Send(LB_RESETCONTENT); }
 
-std::string WrappedList::ItemText(int index) const { return win::ListBoxItemText(Handle(), index); }
-
-RECT WrappedList::TextArea(const RECT& itemRect) {
-    return RECT{itemRect.left + kSideMargin, itemRect.top + kEndMargin,
-                itemRect.right - kSideMargin, itemRect.bottom - kEndMargin};
+void WrappedList::WrapAgain() {
+    const int count = Count();
+    for (int index = 0; index < count; ++index) {
+        Send(LB_SETITEMHEIGHT, static_cast<WPARAM>(index),
+             MAKELPARAM(ItemHeightFor(ItemText(index)), 0));
+    }
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-std::vector<std::string> WrappedList::Rows(HDC dc, const std::string& line, int width) {
+std::string WrappedList::ItemText(int index) const { return win::ListBoxItemText(Handle(), index); }
+
+WrappedList::Spacing WrappedList::SpacingAt(int dpi) {
+    return Spacing{win::ScaleToDpi(kSideMargin, dpi), win::ScaleToDpi(kEndMargin, dpi),
+                   win::ScaleToDpi(kHangingIndent, dpi)};
+}
+
+WrappedList::Spacing WrappedList::CurrentSpacing() const {
+    return SpacingAt(dpi_ > 0 ? dpi_ : win::WindowDpi(Handle()));
+}
+
+RECT WrappedList::TextArea(const RECT& itemRect, const Spacing& spacing) {
+    return RECT{itemRect.left + spacing.side, itemRect.top + spacing.end,
+                itemRect.right - spacing.side, itemRect.bottom - spacing.end};
+}
+
+std::vector<std::string> WrappedList::Rows(HDC dc, const std::string& line, int width,
+                                           int hangingIndent) {
     std::vector<std::string> rows;
     std::string row;
     auto fits = [&](const std::string& candidate) {
-        int indent = rows.empty() ? 0 : kHangingIndent;
+        int indent = rows.empty() ? 0 : hangingIndent;
         return RowWidth(dc, candidate) + indent <= width;
     };
     auto add = [&](const std::string& piece) {
@@ -96,7 +117,7 @@ std::vector<std::string> WrappedList::Rows(HDC dc, const std::string& line, int 
         // A piece that fits a row of its own (one after the first, indented)
         // goes there whole, so that what a separator holds together stays
         // together.
-        if (!row.empty() && RowWidth(dc, piece) + kHangingIndent <= width) {
+        if (!row.empty() && RowWidth(dc, piece) + hangingIndent <= width) {
             rows.push_back(row);
             row = piece;
             continue;
@@ -112,18 +133,26 @@ std::vector<std::string> WrappedList::Rows(HDC dc, const std::string& line, int 
 int WrappedList::ItemHeightFor(const std::string& text) const {
     RECT client{};
     GetClientRect(Handle(), &client);
-    RECT area = TextArea(client);
+    const Spacing spacing = CurrentSpacing();
+    RECT area = TextArea(client, spacing);
     win::WindowDc dc(Handle());
     if (dc.Get() == nullptr) return static_cast<int>(Send(LB_GETITEMHEIGHT, 0));
     win::SelectionScope font(dc.Get(), reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
-    auto rows = static_cast<int>(Rows(dc.Get(), text, area.right - area.left).size());
-    return std::clamp(rows * RowHeight(dc.Get()) + 2 * kEndMargin, 1, kMostItemHeight);
+    auto rows = static_cast<int>(
+        Rows(dc.Get(), text, area.right - area.left, spacing.hangingIndent).size());
+    return std::clamp(rows * RowHeight(dc.Get()) + 2 * spacing.end, 1, kMostItemHeight);
 }
 
 LRESULT WrappedList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == win::ReflectedMessage(WM_DRAWITEM)) {
         DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    }
+    if (message == win::kScaleChangedMessage) {
+        // The items are measured again by their page (WrapAgain), once it
+        // has given the list its place at the new scale.
+        dpi_ = static_cast<int>(wParam);
+        return 0;
     }
     return CallOriginal(message, wParam, lParam);
 }
@@ -136,14 +165,15 @@ void WrappedList::DrawItem(const DRAWITEMSTRUCT& item) {
     // the list only reads.
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
     if (item.itemID == static_cast<UINT>(-1)) return;
-    RECT textArea = TextArea(area);
+    const Spacing spacing = CurrentSpacing();
+    RECT textArea = TextArea(area, spacing);
     int rowHeight = RowHeight(dc);
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    std::vector<std::string> rows =
-        Rows(dc, ItemText(static_cast<int>(item.itemID)), textArea.right - textArea.left);
+    std::vector<std::string> rows = Rows(dc, ItemText(static_cast<int>(item.itemID)),
+                                         textArea.right - textArea.left, spacing.hangingIndent);
     for (std::size_t index = 0; index < rows.size(); ++index) {
         RECT rowArea = textArea;
-        rowArea.left += index == 0 ? 0 : kHangingIndent;
+        rowArea.left += index == 0 ? 0 : spacing.hangingIndent;
         rowArea.top += static_cast<int>(index) * rowHeight;
         rowArea.bottom = rowArea.top + rowHeight;
         DrawTextA(dc, rows[index].c_str(), static_cast<int>(rows[index].size()), &rowArea,

@@ -72,21 +72,43 @@ void ScanModuleFolder(const SelectionView& view, const ModuleFolderScan& scan) {
     }
 }
 
-}  // namespace
-
-void ReadRegisteredModules(ComponentCatalogue& catalogue) {
+// The module paths of the slots whose class is registered with one: each set as
+// the slot's modulePath and returned, the slots noted in the same order.
+std::vector<std::string> ReadModulePaths(ComponentCatalogue& catalogue, std::vector<int>& slots) {
+    std::vector<std::string> paths;
     RegistryKey key;
     key.SetRoot(ClassRegistrationRoot());
-    for (ComponentRecord& record : catalogue) {
+    for (int slot = 0; slot < static_cast<int>(catalogue.size()); ++slot) {
+        ComponentRecord& record = catalogue[slot];
         // An empty slot would name the CLSID key's own "InprocServer32" child.
         if (record.clsid.empty()) continue;
         if (!key.SetKey(InprocServerKeyPath(record.clsid), false)) continue;
         std::string path = key.ReadString("", "");
         if (path.empty()) continue;
-        std::optional<std::string> version = ReadModuleVersion(path, VersionText::kFileVersion);
         record.modulePath = path;
-        record.version = version.value_or(std::string());
+        slots.push_back(slot);
+        paths.push_back(std::move(path));
     }
+    return paths;
+}
+
+}  // namespace
+
+// slots_ is made before reads_, which starts from the paths read beside it.
+RegisteredModuleReading::RegisteredModuleReading(ComponentCatalogue& catalogue)
+    : catalogue_(catalogue),
+      reads_(ReadModulePaths(catalogue, slots_), VersionText::kFileVersion) {}
+
+void RegisteredModuleReading::Finish() {
+    std::vector<std::optional<std::string>> versions = reads_.Wait();
+    for (std::size_t i = 0; i < versions.size() && i < slots_.size(); ++i) {
+        catalogue_[slots_[i]].version = versions[i].value_or(std::string());
+    }
+    slots_.clear();
+}
+
+void ReadRegisteredModules(ComponentCatalogue& catalogue) {
+    RegisteredModuleReading(catalogue).Finish();
 }
 
 std::int32_t CountFilesInFolder(const std::wstring& path) {
@@ -105,6 +127,7 @@ void ScanActiveXModules(const SelectionView& view) {
 }
 
 void ListRegisteredOnly(const SelectionView& view) {
+    if (view.versionsBeingRead != nullptr) view.versionsBeingRead->Finish();
     for (ComponentRecord& record : view.catalogue) {
         if (record.modulePath.empty() || record.zelkFileCount != 0 || record.version.empty()) {
             continue;

@@ -11,9 +11,12 @@ void WalkHeldFolder(win::HeldFolder folder, TreeVisitor& visitor) {
     if (!folder) return;
     const std::wstring path = folder.Path();
     win::FileFinder finder;
+    // One name for all the folder's entries: its storage is made once, not for
+    // each of thousands of files.
+    std::wstring name;
     for (bool more = finder.First(path); more; more = finder.Next()) {
         if (finder.IsDots() || finder.IsReparsePoint()) continue;
-        const std::wstring name = finder.Name();
+        name.assign(finder.Name());
         if (finder.IsDirectory()) {
             WalkHeldFolder(win::HeldFolder::OpenEntry(folder, name, finder.Attributes()), visitor);
         } else {

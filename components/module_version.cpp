@@ -81,8 +81,11 @@ std::optional<DWORD> FindTranslation(const void* table, UINT bytes, WORD languag
     return std::nullopt;
 }
 
-std::optional<std::string> ReadModuleVersion(const std::string& path, VersionText which) {
-    VersionLibrary library;
+namespace {
+
+// One module's text, with version.dll bound by the caller.
+std::optional<std::string> ReadWith(const VersionLibrary& library, const std::string& path,
+                                    VersionText which) {
     if (!library.Ready()) return std::nullopt;
     DWORD unused = 0;
     DWORD size = library.getSize(path.c_str(), &unused);
@@ -107,6 +110,21 @@ std::optional<std::string> ReadModuleVersion(const std::string& path, VersionTex
     }
     const std::string& text = which == VersionText::kFileVersion ? fileVersion : productVersion;
     return text.empty() ? std::string(kNoVersionText) : text;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadModuleVersion(const std::string& path, VersionText which) {
+    return ReadWith(VersionLibrary(), path, which);
+}
+
+std::vector<std::optional<std::string>> ReadModuleVersions(const std::vector<std::string>& paths,
+                                                           VersionText which) {
+    const VersionLibrary library;
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(paths.size());
+    for (const std::string& path : paths) texts.push_back(ReadWith(library, path, which));
+    return texts;
 }
 
 }  // namespace components

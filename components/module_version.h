@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace components {
 
@@ -15,6 +16,9 @@ enum class VersionText { kFileVersion = 0, kProductVersion = 1 };
 // within 255 bytes). Nothing when the file has no readable version resource.
 // version.dll is bound at run time from the system folder.
 std::optional<std::string> ReadModuleVersion(const std::string& path, VersionText which);
+// ReadModuleVersion of each path, in their order, with version.dll bound once.
+std::vector<std::optional<std::string>> ReadModuleVersions(const std::vector<std::string>& paths,
+                                                           VersionText which);
 
 // Searches a translation table (32-bit entries: language in the low word, code
 // page in the high word; `bytes` long) for the first entry of the language;

@@ -4,7 +4,10 @@
     side_picture.bmp   191 x 290, 8 bits per pixel: the welcome and finish pages
     header_left.bmp    191 x 53,  8 bits per pixel: left part of the page header
     header_right.bmp   392 x 53,  8 bits per pixel: right part, under the titles
-    app.ico            32 x 32 and 16 x 16 at 4, 8 and 32 bits per pixel
+    app.ico            32 x 32 and 16 x 16 at 4, 8 and 32 bits per pixel; 20, 24,
+                       40, 48 and 64 square at 32 bits, for the title bar and the
+                       task switcher at 125 to 200 percent scale; 256 square as
+                       PNG, for the largest views of the file
 
 The three pictures are drawn again for screens at 125, 150 and 200 percent
 scale (side_picture_125.bmp, ...), each as large as the scale makes it and
@@ -22,6 +25,7 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 NAVY = (12, 38, 82)
 BLUE = (26, 82, 158)
@@ -31,6 +35,12 @@ WHITE = (255, 255, 255)
 SQRT3 = math.sqrt(3.0)
 # The screen scales, in percent, that the pictures are drawn for.
 SCALES = (100, 125, 150, 200)
+# The icon's sizes: those at every colour depth, then those only the systems
+# that scale their screens ask for, which all show 32-bit images, then the one
+# stored as PNG.
+ICON_SIZES_EVERY_DEPTH = (32, 16)
+ICON_SIZES_SCALED = (20, 24, 40, 48, 64)
+ICON_SIZE_PNG = 256
 
 
 def clamp(value, low=0.0, high=1.0):
@@ -289,7 +299,7 @@ def icon_canvas(size):
     canvas.paint(h_mark(centre - 0.5 * s, centre, 15 * s, max(1.6, 3.6 * s)), WHITE)
     # The removal badge; too small at 16 pixels for its cross to read, so there
     # it is a plain dot.
-    badge = (24.0 * s, 24.5 * s, 6.4 * s if size >= 32 else 3.6)
+    badge = (24.0 * s, 24.5 * s, 6.4 * s if size >= 32 else 3.6 * size / 16.0)
     canvas.paint(disc(badge[0], badge[1], badge[2] + max(1.0, 1.3 * s)), WHITE)
     canvas.paint(disc(*badge), ORANGE)
     if size >= 32:
@@ -425,17 +435,41 @@ def icon_image(canvas, bits):
     return dib(size, size, bits, palette, pack_indices(indices, size, bits), mask_rows)
 
 
-def write_ico(path, canvases):
+def png_image(canvas):
+    """The canvas as a PNG file: 8-bit RGBA, rows unfiltered."""
+    size = canvas.width
+    raw = bytearray()
+    for y in range(canvas.height):
+        raw.append(0)
+        for x in range(size):
+            i = y * size + x
+            r, g, b = (int(round(clamp(c, 0, 255))) for c in canvas.rgb[i])
+            raw += bytes((r, g, b, int(round(255 * clamp(canvas.alpha[i])))))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", size, canvas.height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_ico(path, every_depth, scaled, png):
     images = []
     for bits in (4, 8, 32):
-        for canvas in canvases:
+        for canvas in every_depth:
             images.append((canvas.width, bits, icon_image(canvas, bits)))
+    for canvas in scaled:
+        images.append((canvas.width, 32, icon_image(canvas, 32)))
+    images.append((png.width, 32, png_image(png)))
     offset = 6 + 16 * len(images)
     directory = struct.pack("<HHH", 0, 1, len(images))
     data = b""
     for size, bits, image in images:
-        directory += struct.pack("<BBBBHHII", size, size, 16 if bits == 4 else 0, 0, 1, bits, len(image),
-                                 offset + len(data))
+        # 256 is written as 0.
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 16 if bits == 4 else 0, 0, 1, bits,
+                                 len(image), offset + len(data))
         data += image
     with open(path, "wb") as f:
         f.write(directory + data)
@@ -451,7 +485,8 @@ def main():
         for name, draw in (("side_picture", side_picture), ("header_left", header_left),
                            ("header_right", header_right)):
             write_bmp(os.path.join(folder, name + suffix + ".bmp"), draw(percent / 100.0))
-    write_ico(os.path.join(folder, "app.ico"), [icon_canvas(32), icon_canvas(16)])
+    write_ico(os.path.join(folder, "app.ico"), [icon_canvas(size) for size in ICON_SIZES_EVERY_DEPTH],
+              [icon_canvas(size) for size in ICON_SIZES_SCALED], icon_canvas(ICON_SIZE_PNG))
 
 
 if __name__ == "__main__":

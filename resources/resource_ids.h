@@ -2,7 +2,8 @@
 
 // Resource and control identifiers shared by the resource script and the code.
 
-// The application icon group: 32x32 and 16x16 images at 4, 8 and 32 bits per pixel.
+// The application icon group: 32x32 and 16x16 images at 4, 8 and 32 bits per
+// pixel, 20, 24, 40, 48 and 64 square at 32 bits and 256 square as PNG.
 #define IDR_MAINFRAME 128
 
 // Bitmaps: the welcome and finish pages' side picture, and the two parts of the

@@ -39,6 +39,32 @@ int WindowDpi(HWND window) {
     return SystemDpi();
 }
 
+int SystemMetricForDpi(int metric, int dpi) {
+    using GetMetricForDpiProc = int(WINAPI*)(int, UINT);
+    static const auto getMetricForDpi =
+        reinterpret_cast<GetMetricForDpiProc>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    if (dpi <= 0) dpi = SystemDpi();
+    if (getMetricForDpi != nullptr) return getMetricForDpi(metric, static_cast<UINT>(dpi));
+    return Rescaled(GetSystemMetrics(metric), SystemDpi(), dpi);
+}
+
+SIZE WindowSizeForClient(HWND window, SIZE client, int dpi) {
+    using AdjustForDpiProc = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiProc>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    const BOOL menu = GetMenu(window) != nullptr;
+    RECT rect{0, 0, client.cx, client.cy};
+    if (adjustForDpi == nullptr || dpi <= 0 ||
+        !adjustForDpi(&rect, style, menu, extendedStyle, static_cast<UINT>(dpi))) {
+        rect = RECT{0, 0, client.cx, client.cy};
+        AdjustWindowRectEx(&rect, style, menu, extendedStyle);
+    }
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 int ScaleToDpi(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
 
 HFONT CreateRescaledFont(HFONT font, int oldDpi, int newDpi) {

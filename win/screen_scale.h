@@ -14,6 +14,23 @@ inline constexpr int kDesignDpi = 96;
 // scale, or for a null window).
 int WindowDpi(HWND window);
 
+// A size the system gives in pixels (GetSystemMetrics: an icon's, a frame's),
+// at a scale: the system's own answer for that scale where it has one
+// (Windows 10 1607 and later), else its answer at the system's scale in
+// proportion.
+int SystemMetricForDpi(int metric, int dpi);
+
+// WM_GETDPISCALEDSIZE (Windows 10 1703 and later), which the headers for the
+// oldest system the program runs on do not declare: asked before
+// WM_DPICHANGED for the window's size at the new scale (wParam), in and out
+// through the SIZE at lParam; TRUE when the window changed it.
+inline constexpr UINT kGetDpiScaledSizeMessage = 0x02E4;
+
+// The outer size of the window with a client area of that size at a scale:
+// its frame and caption as the system draws them there (Windows 10 1607 and
+// later), else as it draws them at the system's scale.
+SIZE WindowSizeForClient(HWND window, SIZE client, int dpi);
+
 // A size laid out at 96 dots per inch, at another scale; rounded to the
 // nearest pixel, so that 96 gives every size back unchanged.
 int ScaleToDpi(int pixels, int dpi);

@@ -2,7 +2,8 @@
 // fill of a 32-bit bitmap of that size and one block transfer of it: the least
 // that painting that area with pixels made in memory takes. An 8-bit bitmap
 // filled and transferred the same way is measured too: it shows what a
-// transfer of palette indices, which converts every pixel, costs.
+// transfer of palette indices, which converts every pixel, costs. The pattern
+// fills make their 32-bit pixels themselves, with their indices.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/support/bench_sampler.h"
 #include "bench/support/bench_support.h"
 #include "richtext/effects/bitmap_effects.h"
+#include "richtext/effects/pattern_noise.h"
 #include "tests/support/canvas.h"
 
 namespace {
@@ -127,6 +130,29 @@ int main() {
                                     }},
                                     baseline, options),
                  0);
+    // The pattern rows' own work (draws, indices and their colours) over the
+    // fill's pixels, in each form: what a processor without SSE2 pays.
+    std::vector<std::uint16_t> draws(kWidth);
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<std::uint32_t> pixels(indices.size());
+    std::uint32_t palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = static_cast<std::uint32_t>(i) * 0x010101u;
+    std::uint32_t state = 1;
+    for (bool vector : {false, true}) {
+        const bench::Work rows{[&, vector] {
+            for (int y = 0; y < kHeight; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * kWidth;
+                richtext::DrawCrtSequence(state, draws.data(), kWidth, vector);
+                richtext::DrawNoisyRow({nullptr, nullptr, draws.data(), kWidth, 128 - kParameterA,
+                                        richtext::DrawQuotient(32767 / (2 * kParameterA)), palette,
+                                        indices.data() + at, pixels.data() + at},
+                                       vector);
+            }
+        }};
+        report.Ratio(vector ? "  7 noise's rows alone, SSE2 forms"
+                            : "  7 noise's rows alone, plain forms (no SSE2)",
+                     bench::MeasurePair(rows, baseline, options), 0);
+    }
     int sink = 0;
     report.Ratio("  786,432 draws of rand()",
                  bench::MeasurePair({[&] {

@@ -40,7 +40,7 @@ bool IsSupportedBitCount(int bitCount) {
 
 DibSurface::~DibSurface() { Release(); }
 
-BYTE* DibSurface::Create(int width, int height, int bitCount) {
+BYTE* DibSurface::Create(int width, int height, int bitCount, Kept kept) {
     if (width < 0 || height < 0 || !IsSupportedBitCount(bitCount)) {
         Release();
         return nullptr;
@@ -51,8 +51,11 @@ BYTE* DibSurface::Create(int width, int height, int bitCount) {
     long long blockSize =
         static_cast<long long>(sizeof(BITMAPINFOHEADER)) + 4LL * paletteCount + imageSize;
     // A pattern fill makes its surface afresh at every paint, mostly at the
-    // size it had: the block and the section stay, zeroed as a new one is.
+    // size it had: the block and the section stay, zeroed as a new one is
+    // unless the caller writes every byte anyway.
+    shownPixelsCurrent_ = false;
     if (block_ && width == Width() && height == Height() && bitCount == header_.biBitCount) {
+        if (kept == Kept::kAsItWas) return block_.get();
         std::memset(block_.get() + sizeof(BITMAPINFOHEADER), 0,
                     static_cast<std::size_t>(blockSize) - sizeof(BITMAPINFOHEADER));
         return block_.get();
@@ -88,6 +91,7 @@ void DibSurface::Release() {
     sectionDc_.Reset();
     section_.Reset();
     sectionBits_ = nullptr;
+    shownPixelsCurrent_ = false;
     block_.reset();
     header_ = {};
     stride_ = 0;
@@ -109,6 +113,7 @@ RGBQUAD* DibSurface::MutablePalette() { return const_cast<RGBQUAD*>(Palette()); 
 void DibSurface::TintPalette(COLORREF colour, int percent) {
     RGBQUAD* palette = MutablePalette();
     if (palette == nullptr) return;
+    shownPixelsCurrent_ = false;
     if (percent < 0) percent = 0;
     if (percent > 100) percent = 100;
     auto tint = [percent](int towards, BYTE channel) {
@@ -124,6 +129,7 @@ void DibSurface::TintPalette(COLORREF colour, int percent) {
 void DibSurface::FillPixels(BYTE value) {
     BYTE* bits = PixelBits();
     if (bits == nullptr) return;
+    shownPixelsCurrent_ = false;
     std::memset(bits, value, header_.biSizeImage);
 }
 
@@ -133,6 +139,7 @@ void DibSurface::SetPixelIndex(int x, int y, BYTE index) {
     // An index is one byte only at 8 bits per pixel; smaller ones would need
     // bit packing that nothing here asks for.
     if (header_.biBitCount != 8) return;
+    shownPixelsCurrent_ = false;
     PixelBits()[static_cast<std::size_t>(Height() - y - 1) * stride_ + x] = index;
 }
 
@@ -140,10 +147,11 @@ void DibSurface::SetPaletteEntry(int index, BYTE red, BYTE green, BYTE blue) {
     RGBQUAD* palette = MutablePalette();
     BYTE entry = static_cast<BYTE>(index);
     if (palette == nullptr || entry >= paletteCount_) return;
+    shownPixelsCurrent_ = false;
     palette[entry] = RGBQUAD{blue, green, red, 0};
 }
 
-bool DibSurface::MakeSection(HDC dc) {
+bool DibSurface::MakeSection() {
     if (section_) return true;
     // At 8 bits the section takes 32-bit pixels of the same size and rows.
     BITMAPINFOHEADER sectionHeader = header_;
@@ -153,20 +161,37 @@ bool DibSurface::MakeSection(HDC dc) {
         sectionHeader.biSizeImage = static_cast<DWORD>(Width()) * 4 * Height();
     }
     void* bits = nullptr;
+    // The colours are the header's own (DIB_RGB_COLORS): no device context
+    // has a say in the section's pixels.
     win::UniqueGdiObject section(
-        CreateDIBSection(dc,
+        CreateDIBSection(nullptr,
                          lookedUp ? reinterpret_cast<const BITMAPINFO*>(&sectionHeader)
                                   : reinterpret_cast<const BITMAPINFO*>(block_.get()),
                          DIB_RGB_COLORS, &bits, nullptr, 0));
-    win::MemoryDc sectionDc(CreateCompatibleDC(dc));
-    if (!section || bits == nullptr || !sectionDc) return false;
-    HGDIOBJ previous = SelectObject(sectionDc.Get(), section.Get());
-    if (previous == nullptr || previous == HGDI_ERROR) return false;
+    if (!section || bits == nullptr) return false;
     section_ = std::move(section);
-    sectionDc_ = std::move(sectionDc);
-    dcPreviousBitmap_ = previous;
     sectionBits_ = bits;
     return true;
+}
+
+bool DibSurface::MakeSectionDc(HDC dc) {
+    if (sectionDc_) return true;
+    win::MemoryDc sectionDc(CreateCompatibleDC(dc));
+    if (!sectionDc) return false;
+    HGDIOBJ previous = SelectObject(sectionDc.Get(), section_.Get());
+    if (previous == nullptr || previous == HGDI_ERROR) return false;
+    sectionDc_ = std::move(sectionDc);
+    dcPreviousBitmap_ = previous;
+    return true;
+}
+
+std::uint32_t* DibSurface::ShownPixels() {
+    if (!block_ || header_.biBitCount != 8 || Width() <= 0 || Height() <= 0 || !MakeSection()) {
+        return nullptr;
+    }
+    // The section may still be the target of drawing GDI has queued.
+    GdiFlush();
+    return static_cast<std::uint32_t*>(sectionBits_);
 }
 
 void DibSurface::CopyToSection() {
@@ -193,8 +218,8 @@ void DibSurface::CopyToSection() {
 
 void DibSurface::Blit(HDC dc, int x, int y) {
     if (!block_ || dc == nullptr || Width() <= 0 || Height() <= 0) return;
-    if (!MakeSection(dc)) return;
-    CopyToSection();
+    if (!MakeSection() || !MakeSectionDc(dc)) return;
+    if (!shownPixelsCurrent_) CopyToSection();
     BitBlt(dc, x, y, Width(), Height(), sectionDc_.Get(), 0, 0, SRCCOPY);
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "win/device_contexts.h"
@@ -15,6 +16,8 @@ namespace richtext {
 // Create of another size or format, or Release. An 8-bit surface's section
 // holds 32-bit pixels, looked up in the palette here: the block transfer of
 // 32-bit pixels is a copy, where one of palette indices converts each pixel.
+// Code that makes the indices can write their colours into the section as it
+// goes (ShownPixels), which spares Blit a second pass over the pixels.
 class DibSurface {
 public:
     DibSurface() = default;
@@ -22,12 +25,15 @@ public:
     DibSurface(const DibSurface&) = delete;
     DibSurface& operator=(const DibSurface&) = delete;
 
+    // What a kept block holds after Create: zeros, as a new block does, or
+    // what it held before (for code that writes every pixel and palette entry).
+    enum class Kept { kZeroed, kAsItWas };
     // Releases the old block and allocates one for width x height pixels of
     // bitCount bits (1, 4, 8, 16, 24 or 32), pixels and palette zeroed; one of
-    // the same size and format is kept and zeroed instead. Returns the block,
-    // or null (and nothing held) for a negative side, another bit count, or a
-    // block that cannot be had.
-    BYTE* Create(int width, int height, int bitCount);
+    // the same size and format is kept instead, zeroed unless asked not to be.
+    // Returns the block, or null (and nothing held) for a negative side,
+    // another bit count, or a block that cannot be had.
+    BYTE* Create(int width, int height, int bitCount, Kept kept = Kept::kZeroed);
     void Release();
 
     // Moves every palette entry percent (0 .. 100) of the way towards colour.
@@ -43,6 +49,15 @@ public:
     // Copies the surface to dc with its top-left corner at (x, y).
     void Blit(HDC dc, int x, int y);
 
+    // At 8 bits, the section's 32-bit pixels that Blit transfers, laid out as
+    // the rows of indices but Width() pixels to a row; null at other bit
+    // counts or when the section cannot be had.
+    std::uint32_t* ShownPixels();
+    // Says that every shown pixel is the palette's colour of its index: the
+    // next Blit transfers them as they are. A change of pixels or palette
+    // through this class undoes it; writes through PixelBits do not.
+    void MarkShownPixelsCurrent() { shownPixelsCurrent_ = true; }
+
     // The pixel rows (row 0 the bottom line), null without a block.
     BYTE* PixelBits() const;
     int Stride() const { return stride_; }
@@ -54,8 +69,10 @@ public:
 
 private:
     RGBQUAD* MutablePalette();
-    // Makes the section (and its device context) that Blit copies from.
-    bool MakeSection(HDC dc);
+    // Makes the section that Blit copies from.
+    bool MakeSection();
+    // Makes the device context that holds the section for Blit.
+    bool MakeSectionDc(HDC dc);
     // The block's pixels into the section, through the palette at 8 bits.
     void CopyToSection();
 
@@ -67,6 +84,7 @@ private:
     win::MemoryDc sectionDc_;
     HGDIOBJ dcPreviousBitmap_ = nullptr;
     void* sectionBits_ = nullptr;
+    bool shownPixelsCurrent_ = false;
 };
 
 }  // namespace richtext

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "richtext/effects/pattern_noise.h"
+
 namespace richtext {
 
 // Yields integers 0 .. 32767, the range of the C run-time's rand(). The
@@ -24,6 +26,10 @@ public:
     int operator()() {
         state_ = state_ * 214013u + 2531011u;
         return static_cast<int>((state_ >> 16) & 0x7FFF);
+    }
+    // The next count draws at once, as the calls above would give them.
+    void Draw(std::uint16_t* draws, int count) {
+        DrawCrtSequence(state_, draws, count, VectorFormsAvailable());
     }
 
 private:

@@ -41,6 +41,9 @@ int ParseImageStyle(std::string_view letters, const ShadowSettings& shadow) {
 void ParseImageAttributes(std::string_view attributes, ImageAttributes& record,
                           const ImageParseContext& context) {
     auto number = [&context](std::string_view value, int current) {
+        return ParseNumber(value, current, context.lengths);
+    };
+    auto pixels = [&context](std::string_view value, int current) {
         return ParseLength(value, current, false, context.lengths);
     };
     // The key names which pixels of the picture are holes. It is no colour the
@@ -79,10 +82,10 @@ void ParseImageAttributes(std::string_view attributes, ImageAttributes& record,
             record.frameHeight = number(value, record.frameHeight);
         } else if (name == "width") {
             record.imageWidthPercent = EndsWithPercent(value);
-            record.imageWidth = number(value, record.imageWidth);
+            record.imageWidth = pixels(value, record.imageWidth);
         } else if (name == "height") {
             record.imageHeightPercent = EndsWithPercent(value);
-            record.imageHeight = number(value, record.imageHeight);
+            record.imageHeight = pixels(value, record.imageHeight);
         } else if (name == "speed") {
             record.speed = number(value, record.speed);
         }

@@ -21,7 +21,8 @@ constexpr int kShadowByte = 0xFF00;
 }  // namespace
 
 ShadowSettings MarkupRenderer::ImageShadow() const {
-    return ShadowSettings{settings_.shadowSoft, settings_.shadowOffsetX, settings_.shadowOffsetY};
+    return ShadowSettings{settings_.shadowSoft, AtScale(settings_.shadowOffsetX),
+                          AtScale(settings_.shadowOffsetY)};
 }
 
 ImageAttributes MarkupRenderer::ReadImageAttributes(const std::string& attributes) const {
@@ -92,9 +93,9 @@ void MarkupRenderer::PlaceBitmap(const std::string& attributes, FlowState& flow)
         DrawnPictureArea(box, y, flow);
         effects_.DrawBitmap(pass_.dc, flow.pen.x, y, box.width, box.height, bitmap.Get(),
                             record.useKey != 0, record.keyColor, ImageEffectFlags(record),
-                            HasShadow(record), settings_.shadowOffsetX, settings_.shadowOffsetY,
-                            settings_.shadowBlurWidth, settings_.shadowBlurHeight,
-                            pass_.shadowColor);
+                            HasShadow(record), AtScale(settings_.shadowOffsetX),
+                            AtScale(settings_.shadowOffsetY), AtScale(settings_.shadowBlurWidth),
+                            AtScale(settings_.shadowBlurHeight), pass_.shadowColor);
     }
     flow.pen.x = ClampedPixels(1LL * flow.pen.x + box.boxWidth);
 }
@@ -121,10 +122,10 @@ void MarkupRenderer::PlaceIcon(const std::string& attributes, FlowState& flow) {
 
 void MarkupRenderer::DrawIconPicture(HICON icon, const ImageBox& box, const ImageAttributes& record,
                                      int y, const FlowState& flow) {
-    effects_.DrawIconImage(pass_.dc, flow.pen.x, y, box.width, box.height, icon,
-                           ImageEffectFlags(record), HasShadow(record), settings_.shadowOffsetX,
-                           settings_.shadowOffsetY, settings_.shadowBlurWidth,
-                           settings_.shadowBlurHeight, pass_.shadowColor);
+    effects_.DrawIconImage(
+        pass_.dc, flow.pen.x, y, box.width, box.height, icon, ImageEffectFlags(record),
+        HasShadow(record), AtScale(settings_.shadowOffsetX), AtScale(settings_.shadowOffsetY),
+        AtScale(settings_.shadowBlurWidth), AtScale(settings_.shadowBlurHeight), pass_.shadowColor);
 }
 
 void MarkupRenderer::PlaceImageListImage(const std::string& attributes, FlowState& flow) {
@@ -177,8 +178,9 @@ void MarkupRenderer::PlaceStripFrame(const ImageAttributes& record, FlowState& f
         effects_.DrawImageListFrame(
             pass_.dc, flow.pen.x, y, box.width, box.height, strip.Get(), frame, layout.frameWidth,
             layout.frameHeight, record.useKey != 0, record.keyColor, ImageEffectFlags(record),
-            HasShadow(record), settings_.shadowOffsetX, settings_.shadowOffsetY,
-            settings_.shadowBlurWidth, settings_.shadowBlurHeight, pass_.shadowColor);
+            HasShadow(record), AtScale(settings_.shadowOffsetX), AtScale(settings_.shadowOffsetY),
+            AtScale(settings_.shadowBlurWidth), AtScale(settings_.shadowBlurHeight),
+            pass_.shadowColor);
     }
     flow.pen.x = ClampedPixels(1LL * flow.pen.x + box.boxWidth);
 }
@@ -197,11 +199,11 @@ void MarkupRenderer::DrawBackgroundImage(HDC dc, int x, int y, int width, int he
     const LengthContext lengths = CurrentStyleContext().lengths;
     TagBitmap bitmap;
     if (name == "idres") {
-        bitmap = TagBitmap(LoadBitmapResource(ParseLength(value, 0, false, lengths)), true);
+        bitmap = TagBitmap(LoadBitmapResource(ParseNumber(value, 0, lengths)), true);
     } else if (name == "iddll") {
-        bitmap = TagBitmap(LoadBitmapFromModule(ParseLength(value, 0, false, lengths), "",
-                                                settings_.resourceModule),
-                           true);
+        bitmap = TagBitmap(
+            LoadBitmapFromModule(ParseNumber(value, 0, lengths), "", settings_.resourceModule),
+            true);
     } else if (name == "file") {
         bitmap = TagBitmap(LoadBitmapFile(value), true);
     }

@@ -101,7 +101,7 @@ void MarkupRenderer::AdvanceTab(FlowState& flow, int count) {
 }
 
 void MarkupRenderer::StepToTabStop(FlowState& flow, int count) {
-    const int tabWidth = settings_.tabWidth;
+    const int tabWidth = AtScale(settings_.tabWidth);
     if (tabWidth <= 0) return;
     if (count < 1) count = 1;
     long long x = flow.pen.x;

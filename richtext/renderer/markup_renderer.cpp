@@ -177,8 +177,8 @@ COLORREF MarkupRenderer::AttributeColour(std::string_view value, COLORREF curren
 int MarkupRenderer::ParseCount(const std::string& attributes) const {
     if (attributes.empty()) return 1;
     // The count follows the name directly ("br=2"): its first character is the "=".
-    int count = ParseLength(std::string_view(attributes).substr(1), 1, false,
-                            CurrentStyleContext().lengths);
+    int count =
+        ParseNumber(std::string_view(attributes).substr(1), 1, CurrentStyleContext().lengths);
     return count < 1 ? 1 : count;
 }
 

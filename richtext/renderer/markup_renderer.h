@@ -306,6 +306,10 @@ private:
     void PlaceStripFrame(const ImageAttributes& record, FlowState& flow);
     ImageAttributes ReadImageAttributes(const std::string& attributes) const;
     ShadowSettings ImageShadow() const;
+    // A pixel size the host set (the tab width, the shadow's offsets and
+    // blur), given for 96 dots per inch, at the scale drawn for; as set while
+    // no scale is (settings_at_scale.cpp).
+    int AtScale(int pixels) const;
     int ImageEffectFlags(const ImageAttributes& record) const;
     void BeginPicture(FlowState& flow);
     // Wraps before a picture that does not fit and answers the y of its box.

@@ -101,9 +101,9 @@ void MarkupRenderer::PlaceResourceString(const std::string& attributes, FlowStat
         // "srcdll" is read and not used: the string always comes from the
         // program's own resources, whatever module the tag names.
         if (attribute.name == "idres") {
-            id = ParseLength(attribute.value, id, false, lengths);
+            id = ParseNumber(attribute.value, id, lengths);
         } else if (attribute.name == "iddll") {
-            id = ParseLength(attribute.value, 0, false, lengths);
+            id = ParseNumber(attribute.value, 0, lengths);
         }
         if (pos <= before) break;
     }

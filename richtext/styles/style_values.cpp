@@ -117,6 +117,12 @@ int ParseLength(std::string_view text, int current, bool fontSizeMode,
     return pixels(static_cast<long long>(v));
 }
 
+int ParseNumber(std::string_view text, int current, const LengthContext& context) {
+    LengthContext asWritten = context;
+    asWritten.dpi = 0;
+    return ParseLength(text, current, false, asWritten);
+}
+
 void ParseTextDecoration(std::string_view text, TextStyle& style) {
     if (text.empty()) text = "none";
     std::size_t pos = 0;

@@ -54,6 +54,12 @@ int ParseBorderWidth(std::string_view text, int current, const LengthContext& co
 int ParseLength(std::string_view text, int current, bool fontSizeMode,
                 const LengthContext& context);
 
+// A number that counts or names something rather than measuring pixels on the
+// screen (a span, a repeat count, a fill effect's index, a resource ID, a
+// frame's size in its source picture): read as ParseLength reads it, but
+// never grown with the window's scale.
+int ParseNumber(std::string_view text, int current, const LengthContext& context);
+
 // Sets the decoration flags the text names ("none", "underline", "line-through",
 // "overline", separated by blanks or commas); an empty text counts as "none".
 void ParseTextDecoration(std::string_view text, TextStyle& style);

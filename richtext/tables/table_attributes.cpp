@@ -38,7 +38,7 @@ int ParseFillEffect(std::string_view text, int current, const LengthContext& con
     for (std::size_t i = 0; i < kFillEffects.size(); ++i) {
         if (text == kFillEffects[i]) return static_cast<int>(i) - 1;
     }
-    return ParseLength(text, current, false, context);
+    return ParseNumber(text, current, context);
 }
 
 TableSpans ParseTableAttributes(std::string_view attributes, TextStyle& style, bool isTable,
@@ -63,9 +63,9 @@ TableSpans ParseTableAttributes(std::string_view attributes, TextStyle& style, b
         } else if (isTable && name == "background") {
             style.backImage = value;
         } else if (name == "rowspan") {
-            spans.rowSpan = ParseLength(value, spans.rowSpan, false, lengths);
+            spans.rowSpan = ParseNumber(value, spans.rowSpan, lengths);
         } else if (name == "colspan") {
-            spans.colSpan = ParseLength(value, spans.colSpan, false, lengths);
+            spans.colSpan = ParseNumber(value, spans.colSpan, lengths);
         } else if (name == "border") {
             style.borderWidth = ParseLength(value, style.borderWidth, false, lengths);
             if (style.borderWidth == 0) {

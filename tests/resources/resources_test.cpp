@@ -67,18 +67,51 @@ struct IconGroup {
 };
 #pragma pack(pop)
 
-TEST(Resources, IconHas32And16PixelImagesAt4And8And32Bits) {
+// 16 and 32 pixels at every depth; the sizes that the title bar and the task
+// switcher take at 125 to 200 percent at 32 bits; 256 (0 in the directory) as
+// PNG. Asked for each size, the system picks the image drawn for it.
+TEST(Resources, IconHasAnImageForEverySizeTheScalesAskFor) {
     auto* group = static_cast<const IconGroup*>(Resource(IDR_MAINFRAME, RT_GROUP_ICON));
     ASSERT_NE(group, nullptr);
     std::set<std::pair<int, int>> images;
     for (WORD i = 0; i < group->count; ++i) {
         images.insert({group->entries[i].width, group->entries[i].bitCount});
     }
-    EXPECT_EQ(images, (std::set<std::pair<int, int>>{
-                          {16, 4}, {16, 8}, {16, 32}, {32, 4}, {32, 8}, {32, 32}}));
-    EXPECT_NE(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 16,
-                         16, LR_SHARED),
-              nullptr);
+    EXPECT_EQ(images, (std::set<std::pair<int, int>>{{16, 4},
+                                                     {16, 8},
+                                                     {16, 32},
+                                                     {32, 4},
+                                                     {32, 8},
+                                                     {32, 32},
+                                                     {20, 32},
+                                                     {24, 32},
+                                                     {40, 32},
+                                                     {48, 32},
+                                                     {64, 32},
+                                                     {0, 32}}));
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 256}) {
+        SCOPED_TRACE(size);
+        const int id = LookupIconIdFromDirectoryEx(
+            reinterpret_cast<BYTE*>(const_cast<IconGroup*>(group)), TRUE, size, size, 0);
+        ASSERT_NE(id, 0);
+        const IconGroupEntry* picked = nullptr;
+        for (WORD i = 0; i < group->count; ++i) {
+            if (group->entries[i].id == id) picked = &group->entries[i];
+        }
+        ASSERT_NE(picked, nullptr);
+        EXPECT_EQ(picked->width == 0 ? 256 : picked->width, size);
+        EXPECT_EQ(picked->bitCount, 32);
+        HICON icon = static_cast<HICON>(LoadImageA(
+            GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
+        EXPECT_NE(icon, nullptr);
+        if (icon != nullptr) DestroyIcon(icon);
+    }
+    auto* large = static_cast<const BYTE*>(
+        Resource(LookupIconIdFromDirectoryEx(reinterpret_cast<BYTE*>(const_cast<IconGroup*>(group)),
+                                             TRUE, 256, 256, 0),
+                 RT_ICON));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(large), 8), "\x89PNG\r\n\x1a\n");
 }
 
 std::wstring ItemText(HWND dialog, int id) {

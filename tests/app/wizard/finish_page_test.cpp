@@ -17,8 +17,10 @@
 #include "resources/resource_ids.h"
 #include "tests/app/wizard/modal_run.h"
 #include "tests/support/desktop.h"
+#include "tests/support/window_pixels.h"
 #include "tests/support/wizard_windows.h"
 #include "win/device_contexts.h"
+#include "win/screen_scale.h"
 #include "win/unique_handle.h"
 
 namespace {
@@ -133,29 +135,31 @@ void ExpectTextFits(HWND control, const char* what) {
 
 // A list line is whole in its item: its rows joined give it back, each row
 // breaks after a space and fits the item's width, and the item is as high as
-// its rows.
-void ExpectLineFits(HWND list, int index, const std::string& line) {
+// its rows, with the room around them at the list's scale.
+void ExpectLineFits(HWND list, int index, const std::string& line, int dpi) {
+    const app::WrappedList::Spacing spacing = app::WrappedList::SpacingAt(dpi);
     RECT client{};
     GetClientRect(list, &client);
     RECT item = desktop::ListItemRect(list, index);
     EXPECT_EQ(item.right - item.left, client.right) << "an item as wide as the list";
     EXPECT_LE(item.bottom - item.top, client.bottom) << "an item higher than the list";
-    RECT area = app::WrappedList::TextArea(item);
+    RECT area = app::WrappedList::TextArea(item, spacing);
     int width = area.right - area.left;
     FontDc dc(list);
-    std::vector<std::string> rows = app::WrappedList::Rows(dc.Get(), line, width);
+    std::vector<std::string> rows =
+        app::WrappedList::Rows(dc.Get(), line, width, spacing.hangingIndent);
     std::string joined;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE("row " + std::to_string(row) + ": " + rows[row]);
         joined += rows[row];
-        int indent = row == 0 ? 0 : app::WrappedList::kHangingIndent;
+        int indent = row == 0 ? 0 : spacing.hangingIndent;
         EXPECT_LE(TextWidth(dc.Get(), rows[row]) + indent, width) << "wider than the item";
         if (row + 1 < rows.size()) {
             EXPECT_EQ(rows[row].back(), ' ') << "broken inside a word";
         }
     }
     EXPECT_EQ(joined, line);
-    EXPECT_LE(static_cast<int>(rows.size()) * RowHeight(dc.Get()), area.bottom - area.top)
+    EXPECT_EQ(static_cast<int>(rows.size()) * RowHeight(dc.Get()), area.bottom - area.top)
         << rows.size() << " rows in an item " << item.bottom - item.top << " px high";
 }
 
@@ -270,12 +274,9 @@ const std::vector<OutcomeCase>& Cases() {
     return cases;
 }
 
-class FinishPageOutcome : public ::testing::TestWithParam<OutcomeCase> {};
-
-TEST_P(FinishPageOutcome, SaysWhatTheRemovalCameToAndEveryTextFits) {
-    const OutcomeCase& c = GetParam();
-    FinishWizard wizard(c.outcome);
-    ASSERT_NE(wizard.page, nullptr) << "the finish page is not on display";
+// The page shows the case's title, text and lines, each whole at the scale,
+// the text and the list within the page beside the side picture.
+void ExpectOutcomeShownWhole(const FinishWizard& wizard, const OutcomeCase& c, int dpi) {
     HWND title = GetDlgItem(wizard.page, IDC_TITLE);
     HWND body = GetDlgItem(wizard.page, IDC_BODY);
     HWND list = GetDlgItem(wizard.page, IDC_OUTCOME_LIST);
@@ -295,30 +296,82 @@ TEST_P(FinishPageOutcome, SaysWhatTheRemovalCameToAndEveryTextFits) {
 
     EXPECT_EQ(IsWindowVisible(list) != FALSE, !c.lines.empty());
     EXPECT_EQ(desktop::ListItems(list), c.lines);
-    if (!c.lines.empty()) {
-        RECT listRect = RectOnPage(list);
-        EXPECT_GE(listRect.top, bodyRect.bottom) << "the list over the text";
-        EXPECT_GE(listRect.left, pictureRect.right) << "the list over the side picture";
-        EXPECT_LE(listRect.right, page.right) << Describe(listRect) << " beyond the page";
-        EXPECT_LE(listRect.bottom, page.bottom) << Describe(listRect) << " beyond the page";
-        RECT client{};
-        GetClientRect(list, &client);
-        for (int index = 0; index < static_cast<int>(c.lines.size()); ++index) {
-            SCOPED_TRACE("line " + std::to_string(index) + ": " + c.lines[index]);
-            ExpectLineFits(list, index, c.lines[index]);
-        }
-        // The whole list can be read: a long one scrolls to its last line.
-        int last = static_cast<int>(c.lines.size()) - 1;
-        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(last), 0);
-        RECT lastItem = desktop::ListItemRect(list, last);
-        EXPECT_LE(lastItem.bottom, client.bottom) << "the last line cannot be scrolled to";
-        EXPECT_GE(lastItem.top, 0);
-        if (std::string(c.name) == "long_list") {
-            EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0) << "the long list scrolled";
-        }
-        SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+    if (c.lines.empty()) return;
+    RECT listRect = RectOnPage(list);
+    EXPECT_GE(listRect.top, bodyRect.bottom) << "the list over the text";
+    EXPECT_GE(listRect.left, pictureRect.right) << "the list over the side picture";
+    EXPECT_LE(listRect.right, page.right) << Describe(listRect) << " beyond the page";
+    EXPECT_LE(listRect.bottom, page.bottom) << Describe(listRect) << " beyond the page";
+    RECT client{};
+    GetClientRect(list, &client);
+    for (int index = 0; index < static_cast<int>(c.lines.size()); ++index) {
+        SCOPED_TRACE("line " + std::to_string(index) + ": " + c.lines[index]);
+        ExpectLineFits(list, index, c.lines[index], dpi);
     }
+    // The whole list can be read: a long one scrolls to its last line.
+    int last = static_cast<int>(c.lines.size()) - 1;
+    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(last), 0);
+    RECT lastItem = desktop::ListItemRect(list, last);
+    EXPECT_LE(lastItem.bottom, client.bottom) << "the last line cannot be scrolled to";
+    EXPECT_GE(lastItem.top, 0);
+    if (std::string(c.name) == "long_list") {
+        EXPECT_GT(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0) << "the long list scrolled";
+    }
+    SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+}
+
+// The window and its controls painted anew, as they are on the screen.
+testing_support::Pixels PaintedPicture(HWND window) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return testing_support::Pixels::OfWindow(window);
+}
+
+class FinishPageOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(FinishPageOutcome, SaysWhatTheRemovalCameToAndEveryTextFits) {
+    const OutcomeCase& c = GetParam();
+    FinishWizard wizard(c.outcome);
+    ASSERT_NE(wizard.page, nullptr) << "the finish page is not on display";
+    ExpectOutcomeShownWhole(wizard, c, win::WindowDpi(wizard.frame));
     EXPECT_TRUE(desktop::Screenshot(wizard.frame, std::string("finish_page_") + c.name));
+}
+
+// The frame moved to a monitor of twice the scale, as the system tells it
+// (with the size the frame asked for): the text and the list are placed and
+// the lines wrapped again for the new font and width; moved back, the page is
+// the one it was, pixel for pixel.
+TEST_P(FinishPageOutcome, AMoveToAnotherScaleWrapsAndPlacesItAgain) {
+    const OutcomeCase& c = GetParam();
+    FinishWizard wizard(c.outcome);
+    ASSERT_NE(wizard.page, nullptr) << "the finish page is not on display";
+    RECT start{};
+    GetWindowRect(wizard.frame, &start);
+    const int startDpi = win::WindowDpi(wizard.frame);
+    auto moveTo = [&](int dpi) {
+        SIZE size{start.right - start.left, start.bottom - start.top};
+        SendMessageA(wizard.frame, win::kGetDpiScaledSizeMessage, static_cast<WPARAM>(dpi),
+                     reinterpret_cast<LPARAM>(&size));
+        RECT offered{0, 0, size.cx, size.cy};
+        SendMessageA(wizard.frame, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&offered));
+    };
+    const testing_support::Pixels before = PaintedPicture(wizard.page);
+    moveTo(2 * startDpi);
+    {
+        SCOPED_TRACE("at twice the scale");
+        ExpectOutcomeShownWhole(wizard, c, 2 * startDpi);
+    }
+    EXPECT_TRUE(desktop::Screenshot(wizard.frame, std::string("finish_page_moved_") + c.name));
+    moveTo(startDpi);
+    {
+        SCOPED_TRACE("back at the start's scale");
+        ExpectOutcomeShownWhole(wizard, c, startDpi);
+    }
+    // The page's window thread paints the controls on its own time.
+    testing_support::Pixels after;
+    desktop::WaitFor([&] { return (after = PaintedPicture(wizard.page)) == before; });
+    EXPECT_EQ(after.Differences(before), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, FinishPageOutcome, ::testing::ValuesIn(Cases()),
@@ -339,7 +392,7 @@ TEST(WrappedListRows, BreakAfterSeparatorsThenSpacesAndNeverInsideAWord) {
     win::SelectionScope selected(dc.Get(), font.Get());
     ASSERT_TRUE(selected.Selected());
     auto extent = [&](const std::string& text) { return TextWidth(dc.Get(), text); };
-    const int indent = app::WrappedList::kHangingIndent;
+    const int indent = app::WrappedList::SpacingAt(96).hangingIndent;
     struct Case {
         const char* name;
         std::string line;
@@ -369,7 +422,7 @@ TEST(WrappedListRows, BreakAfterSeparatorsThenSpacesAndNeverInsideAWord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(app::WrappedList::Rows(dc.Get(), c.line, c.width), c.rows);
+        EXPECT_EQ(app::WrappedList::Rows(dc.Get(), c.line, c.width, indent), c.rows);
     }
 }
 

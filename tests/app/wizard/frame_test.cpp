@@ -22,6 +22,7 @@
 #include "tests/support/desktop.h"
 #include "tests/support/wizard_windows.h"
 #include "win/common_controls.h"
+#include "win/screen_scale.h"
 
 namespace {
 
@@ -142,6 +143,90 @@ TEST(WizardFrame, StartsOnTheWelcomePageWithBackNextAndCancel) {
     EXPECT_NE(SendMessageA(wizard.frame, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageA(wizard.frame, WM_GETICON, ICON_SMALL, 0), 0);
 
+    EXPECT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
+    EXPECT_EQ(wizard.run.Result(), IDCANCEL);
+}
+
+// The width of an icon's image, 0 for none.
+int IconSize(LRESULT icon) {
+    ICONINFO info{};
+    if (icon == 0 || !GetIconInfo(reinterpret_cast<HICON>(icon), &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// The frame's title-bar and task-switcher icons at the sizes the system gives
+// them at its scale, and again at each scale a move to another monitor brings.
+TEST(WizardFrame, TheIconsHaveTheSizesOfTheWindowsScale) {
+    Wizard wizard;
+    ASSERT_NE(wizard.frame, nullptr);
+    RECT place{};
+    GetWindowRect(wizard.frame, &place);
+    struct Case {
+        int dpi;
+        int big;
+        int small;
+    };
+    for (const Case& test : {Case{96, 32, 16}, Case{192, 64, 32}, Case{120, 40, 20},
+                             Case{144, 48, 24}, Case{96, 32, 16}}) {
+        SCOPED_TRACE(test.dpi);
+        SendMessageA(wizard.frame, WM_DPICHANGED, MAKEWPARAM(test.dpi, test.dpi),
+                     reinterpret_cast<LPARAM>(&place));
+        EXPECT_EQ(IconSize(SendMessageA(wizard.frame, WM_GETICON, ICON_BIG, 0)), test.big);
+        EXPECT_EQ(IconSize(SendMessageA(wizard.frame, WM_GETICON, ICON_SMALL, 0)), test.small);
+    }
+    EXPECT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
+    EXPECT_EQ(wizard.run.Result(), IDCANCEL);
+}
+
+SIZE SizeOf(const RECT& rect) { return SIZE{rect.right - rect.left, rect.bottom - rect.top}; }
+
+std::string Describe(SIZE size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
+
+// The frame and caption the system draws around a client area of that size
+// at a scale, or nothing where it cannot say.
+using AdjustForDpiProc = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+const auto adjustWindowRectForDpi = reinterpret_cast<AdjustForDpiProc>(reinterpret_cast<void*>(
+    GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+
+// Asked the size it wants at a new scale, the frame answers the template's
+// client area in proportion, as its layout will be, inside the frame and
+// caption the system draws at that scale (not the system's guess, which
+// scales those too); a move offered that size takes it. At its own scale the
+// answer is its size as it is.
+TEST(WizardFrame, AtAnotherScaleTheFrameAsksForTheSizeItsLayoutTakes) {
+    ASSERT_NE(adjustWindowRectForDpi, nullptr);
+    Wizard wizard;
+    ASSERT_NE(wizard.frame, nullptr);
+    RECT window96{};
+    GetWindowRect(wizard.frame, &window96);
+    RECT client96{};
+    GetClientRect(wizard.frame, &client96);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(wizard.frame, GWL_STYLE));
+    const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrA(wizard.frame, GWL_EXSTYLE));
+    for (int dpi : {120, 144, 192, 96}) {
+        SCOPED_TRACE(dpi);
+        SIZE asked{1, 1};
+        EXPECT_EQ(SendMessageA(wizard.frame, win::kGetDpiScaledSizeMessage,
+                               static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&asked)),
+                  TRUE);
+        RECT expected{0, 0, MulDiv(client96.right, dpi, 96), MulDiv(client96.bottom, dpi, 96)};
+        ASSERT_TRUE(
+            adjustWindowRectForDpi(&expected, style, FALSE, extendedStyle, static_cast<UINT>(dpi)));
+        EXPECT_EQ(Describe(asked), Describe(SizeOf(expected)));
+        if (dpi == 96) EXPECT_EQ(Describe(asked), Describe(SizeOf(window96)));
+
+        RECT offered{window96.left, window96.top, window96.left + asked.cx,
+                     window96.top + asked.cy};
+        SendMessageA(wizard.frame, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&offered));
+        RECT window{};
+        GetWindowRect(wizard.frame, &window);
+        EXPECT_EQ(Describe(SizeOf(window)), Describe(asked));
+    }
     EXPECT_TRUE(desktop::Click(wizard.Button(IDCANCEL)));
     EXPECT_EQ(wizard.run.Result(), IDCANCEL);
 }

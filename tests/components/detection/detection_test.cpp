@@ -244,6 +244,51 @@ TEST_F(DetectionTest, RegisteredModulesGiveEachSlotItsOwnPathAndVersion) {
     EXPECT_EQ(entryCount_, static_cast<int>(listed.size()));
 }
 
+// The selection page reads the modules' versions on a thread of their own while
+// the scans walk (the view's RegisteredModuleReading): what it lists and leaves
+// in the catalogue is what reading them before the scans gives.
+TEST_F(DetectionTest, VersionsReadBesideTheScansGiveWhatReadingThemFirstGives) {
+    Install("ok", ComponentFolder(zelk_, 10) + "\\module.dll", 10);
+    Install("english_only", ComponentFolder(activex_, 11) + "\\module.dll", 11);
+    Install("bilingual", elsewhere_ + "\\a\\module.dll", 2);
+    Install("no_version", elsewhere_ + "\\b\\module.dll", 3);
+    Install("no_file_version", elsewhere_ + "\\c\\module.dll", 4);
+    Install("ok", elsewhere_ + "\\toolbar\\module.dll", 12);
+    PutFiles(ComponentFolder(zelk_, 13), {"toolbar.dll"});
+    PutFiles(ComponentFolder(activex_, 5), {"x.ocx", "deep\\y.dat"});
+
+    RunDetection();
+    const std::vector<std::string> items = Items();
+    const int entries = entryCount_;
+    const ComponentCatalogue readFirst = catalogue_;
+    // Registered-only entries with and without a version text are among them.
+    ASSERT_EQ(readFirst[2].registryOnly, 1);
+    ASSERT_EQ(readFirst[4].version, "0,0,0,0");
+    ASSERT_EQ(readFirst[3].registryOnly, 0);
+
+    catalogue_ = components::InitialCatalogue();
+    SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+    entryCount_ = 0;
+    {
+        components::RegisteredModuleReading reading(catalogue_);
+        const components::SelectionView view{catalogue_, list_, entryCount_, &reading};
+        components::ScanZelkModules(view);
+        components::ScanActiveXModules(view);
+        components::ListRegisteredOnly(view);
+    }
+
+    EXPECT_EQ(Items(), items);
+    EXPECT_EQ(entryCount_, entries);
+    for (int slot = 0; slot < components::kCatalogueSlots; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_EQ(Slot(slot).modulePath, readFirst[slot].modulePath);
+        EXPECT_EQ(Slot(slot).version, readFirst[slot].version);
+        EXPECT_EQ(Slot(slot).zelkFileCount, readFirst[slot].zelkFileCount);
+        EXPECT_EQ(Slot(slot).activexFileCount, readFirst[slot].activexFileCount);
+        EXPECT_EQ(Slot(slot).registryOnly, readFirst[slot].registryOnly);
+    }
+}
+
 TEST_F(DetectionTest, ComponentInBothFoldersIsListedOnceAndCountedInBoth) {
     PutFiles(ComponentFolder(zelk_, 5), {"a.dll", "sub\\b.txt"});
     PutFiles(ComponentFolder(activex_, 5), {"x.ocx", "deep\\er\\y.dat", "z"});

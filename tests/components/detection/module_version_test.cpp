@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/module_version.h"
+#include "components/module_version_reads.h"
 #include "tests/support/files.h"
 #include "tests/support/paths.h"
 
@@ -66,6 +67,35 @@ TEST(ModuleVersion, FilesWithoutAVersionResourceHaveNone) {
         EXPECT_EQ(ReadModuleVersion(path, VersionText::kFileVersion), std::nullopt);
     }
     testing_support::RemoveTree(folder);
+}
+
+// Detection reads its modules' versions on a thread of their own while it
+// walks: each path's text, in the paths' order, is what one read gives.
+TEST(ModuleVersionReads, GiveEachPathsTextInOrder) {
+    std::vector<std::string> paths;
+    for (const char* variant : {"ok", "no_version", "english_only", "no_file_version", "bilingual",
+                                "no_translation", "wrong_table", "ok"}) {
+        paths.push_back(Module(variant));
+    }
+    paths.insert(paths.begin() + 2, testing_support::TestFolder() + "\\missing_module.dll");
+    paths.push_back(std::string());
+    for (VersionText which : {VersionText::kFileVersion, VersionText::kProductVersion}) {
+        SCOPED_TRACE(which == VersionText::kFileVersion ? "FileVersion" : "ProductVersion");
+        std::vector<std::optional<std::string>> expected;
+        for (const std::string& path : paths) expected.push_back(ReadModuleVersion(path, which));
+        ASSERT_TRUE(expected.front().has_value());
+        ASSERT_FALSE(expected[1].has_value());
+
+        components::ModuleVersionReads reads(paths, which);
+        EXPECT_EQ(reads.Wait(), expected);
+        // Handed over once.
+        EXPECT_TRUE(reads.Wait().empty());
+        EXPECT_EQ(components::ReadModuleVersions(paths, which), expected);
+    }
+    components::ModuleVersionReads nothing;
+    EXPECT_TRUE(nothing.Wait().empty());
+    // Left unread, the reads are waited for when they go.
+    { components::ModuleVersionReads unread(paths, VersionText::kFileVersion); }
 }
 
 // The test program links the components library: version.dll must not be among

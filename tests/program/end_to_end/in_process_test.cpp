@@ -252,6 +252,10 @@ TEST_F(InProcessRun, AScreenReaderHearsEveryControlByItsName) {
         ASSERT_TRUE(wizard.WaitForPage(Page::kFinish, 60000));
         EXPECT_EQ(ReaderViewOf(wizard.Control(Page::kRemoval, IDC_SUBTITLE)).name,
                   "Hoxa ActiveX를 제거하는 동안 잠시 기다려 주세요.");
+        // No label stands before the log list (the progress bar does), where
+        // a reader would look for its name: the page's title names it.
+        EXPECT_EQ(ReaderViewOf(wizard.Control(Page::kRemoval, IDC_LOG_LIST)).name,
+                  "Hoxa ActiveX 제거");
         ASSERT_TRUE(e2e::ClickWhenEnabled(wizard.Button(IDC_FINISH)));
         EXPECT_EQ(run.Result(), app::WizardFrame::kFinishResult);
     }

@@ -404,6 +404,19 @@ TEST(PatternNoise, DefaultDrawsAreTheRunTimeRandSequence) {
     EXPECT_GT(std::unique(noise.begin(), noise.end()) - noise.begin(), 40);
 }
 
+// The surface is kept from fill to fill: a style that draws no pattern
+// (solid, a gradient, a style beyond the last) leaves every index of it 0,
+// not the last pattern's.
+TEST(PatternFill, AStyleWithoutAPatternLeavesZerosWhereOneWasDrawn) {
+    BitmapEffects effects;
+    for (int style : {0, 1, 16}) {
+        const std::vector<int> pattern = Render(effects, richtext::kFillNoise, 9, 5, 40);
+        ASSERT_NE(std::count(pattern.begin(), pattern.end(), 0), 45);
+        const std::vector<int> none = Render(effects, style, 9, 5, 40);
+        EXPECT_EQ(std::count(none.begin(), none.end(), 0), 45) << "style " << style;
+    }
+}
+
 TEST(PatternFill, InvertedOrNegativeRectanglesDrawNothing) {
     Canvas canvas(20, 20, RGB(1, 2, 3));
     BitmapEffects effects;

@@ -147,6 +147,24 @@ TEST(DibSurface, CreateAtTheSameSizeGivesAZeroedSurface) {
     EXPECT_EQ(canvas.CountNot(RECT{0, 0, 7, 3}, RGB(200, 100, 0)), 0);
 }
 
+// Asked to, a Create at the same size keeps the pixels and palette; a block
+// of another size is new, and zeroed all the same.
+TEST(DibSurface, CreateCanKeepWhatTheBlockHeld) {
+    richtext::DibSurface surface;
+    BYTE* block = surface.Create(7, 3, 8);
+    ASSERT_NE(block, nullptr);
+    surface.FillPixels(9);
+    surface.SetPaletteEntry(4, 1, 2, 3);
+    EXPECT_EQ(surface.Create(7, 3, 8, richtext::DibSurface::Kept::kAsItWas), block);
+    EXPECT_EQ(surface.PixelBits()[2 * surface.Stride() + 6], 9);
+    EXPECT_EQ(surface.Palette()[4].rgbGreen, 2);
+    ASSERT_NE(surface.Create(9, 3, 8, richtext::DibSurface::Kept::kAsItWas), nullptr);
+    int nonZero = 0;
+    for (int i = 0; i < surface.Stride() * 3; ++i) nonZero += surface.PixelBits()[i] != 0;
+    EXPECT_EQ(nonZero, 0);
+    EXPECT_EQ(surface.Palette()[4].rgbGreen, 0);
+}
+
 TEST(DibSurface, TintMovesEachEntryTowardsTheColour) {
     richtext::DibSurface surface;
     ASSERT_NE(surface.Create(2, 2, 8), nullptr);

@@ -252,3 +252,27 @@ TEST(ImageSizing, StripFrames) {
     EXPECT_EQ(empty.frameCount, 0);
     EXPECT_FALSE(empty.Shows(0));
 }
+
+// For a window at twice the scale the sizes to draw at double; the numbers
+// that name a picture or a frame of it, cut from the picture at its own
+// pixels, and the animation's speed stay as written.
+TEST(ImageAttributes, AtTwiceTheScaleOnlyTheSizesToDrawAtDouble) {
+    for (int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        ImageAttributes record;
+        richtext::LengthContext lengths;
+        lengths.dpi = dpi;
+        richtext::ParseImageAttributes(
+            "width=40 height=30 index=3 idres=101 iddll=7 cx=16 cy=12 speed=250", record,
+            richtext::ImageParseContext{Colours(), lengths, {}});
+        const int scale = dpi / 96;
+        EXPECT_EQ(record.imageWidth, 40 * scale);
+        EXPECT_EQ(record.imageHeight, 30 * scale);
+        EXPECT_EQ(record.imageIndex, 3);
+        EXPECT_EQ(record.idRes, 101);
+        EXPECT_EQ(record.idDll, 7);
+        EXPECT_EQ(record.frameWidth, 16);
+        EXPECT_EQ(record.frameHeight, 12);
+        EXPECT_EQ(record.speed, 250);
+    }
+}

@@ -48,6 +48,28 @@ protected:
     COLORREF At(int x, int y) const { return canvas.At(x, y); }
 };
 
+// For a window at twice the scale: the resource is the one the number names,
+// drawn at its own size unless the markup gives one in pixels, which double,
+// as does the shadow's offset.
+TEST_F(ImageTags, BitmapSizesAtTwiceTheScale) {
+    renderer.SetDotsPerInch(192);
+    struct Case {
+        const char* markup;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"<bmp idres=101>", 40, 20},
+        {"<bmp idres=101 width=50%>", 20, 20},
+        {"<bmp idres=101 width=40 height=10>", 80, 20},
+        {"<bmp idres=101 style=s>", 48, 20},
+    };
+    for (const Case& c : cases) {
+        const SIZE size = MeasureImage(c.markup);
+        EXPECT_EQ(size.cx, c.width + 1) << c.markup;
+        EXPECT_EQ(size.cy, c.height + 1) << c.markup;
+    }
+}
+
 TEST_F(ImageTags, BitmapSizesFromPercentagesPixelsAndEmptyValues) {
     struct Case {
         const char* markup;

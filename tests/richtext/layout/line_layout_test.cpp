@@ -213,6 +213,25 @@ TEST_F(LineLayout, TabsMoveToTheNextStopFromTheLeftEdge) {
     }
 }
 
+// For a window at twice the scale the stops lie twice as far apart; a tab's
+// count stays a count.
+TEST_F(LineLayout, TabStopsFollowTheWindowsScale) {
+    struct Case {
+        int dpi;
+        const char* tab;
+        int stop;
+    };
+    const Case cases[] = {
+        {96, "<t>", 32}, {96, "<t=2>", 64}, {192, "<t>", 64}, {192, "<t=2>", 128}, {144, "<t>", 48},
+    };
+    for (const Case& c : cases) {
+        renderer.SetDotsPerInch(c.dpi);
+        Measure(c.tab);
+        ASSERT_GE(Lines().size(), 1u);
+        EXPECT_EQ(Lines()[0].lineWidth, c.stop) << c.tab << " at " << c.dpi << " dpi";
+    }
+}
+
 TEST_F(LineLayout, TheLastItemPlacedSetsTheLineAlignment) {
     struct Case {
         const char* markup;

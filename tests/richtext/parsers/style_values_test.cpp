@@ -254,6 +254,29 @@ TEST_F(LengthTest, PixelSizesAndPointsFollowTheWindowsScale) {
     }
 }
 
+// Counts, indices and IDs are read as lengths are, but stay as written at any
+// scale, where a pixel length grows.
+TEST_F(LengthTest, NumbersThatAreNoPixelsStayAtEveryScale) {
+    struct Case {
+        std::string text;
+        int dpi;
+        int number;
+        int length;
+    };
+    const std::vector<Case> cases = {
+        {"2", 96, 2, 2},     {"2", 192, 2, 4},     {"0x65", 192, 101, 202}, {"-3", 144, 3, 5},
+        {"", 192, 100, 100}, {"50%", 192, 50, 50}, {"7", 120, 7, 9},
+    };
+    for (const auto& c : cases) {
+        LengthContext context = dc_.Lengths();
+        context.dpi = c.dpi;
+        EXPECT_EQ(richtext::ParseNumber(c.text, 100, context), c.number)
+            << "\"" << c.text << "\" at " << c.dpi << " dpi";
+        EXPECT_EQ(ParseLength(c.text, 100, false, context), c.length)
+            << "\"" << c.text << "\" at " << c.dpi << " dpi";
+    }
+}
+
 TEST_F(LengthTest, ExFollowsTheSelectedFontAndEmTheGivenMetrics) {
     MemoryDc large(48);
     ASSERT_TRUE(large.Ready());

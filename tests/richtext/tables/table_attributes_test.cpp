@@ -112,6 +112,31 @@ TEST(TableAttributes, EachAttributeChangesItsFieldsAndNoOther) {
     }
 }
 
+// At a window's scale the pixel sizes grow with it; spans and a fill effect's
+// number stay what they count.
+TEST(TableAttributes, PixelSizesFollowTheWindowsScaleAndCountsStay) {
+    tables_test::FakeTableHost host;
+    for (int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        richtext::StyleContext context = host.AttributeContext();
+        context.lengths.dpi = dpi;
+        TextStyle style;
+        const richtext::TableSpans spans = ParseTableAttributes(
+            "width=100 height=20 border=3 cellpadding=5 cellspacing=4 colspan=2 rowspan=3 "
+            "bgeffect=9",
+            style, true, context);
+        const int scale = dpi / 96;
+        EXPECT_EQ(style.width, 100 * scale);
+        EXPECT_EQ(style.height, 20 * scale);
+        EXPECT_EQ(style.borderWidth, 3 * scale);
+        EXPECT_EQ(style.cellPadding, 5 * scale);
+        EXPECT_EQ(style.cellSpacing, 4 * scale);
+        EXPECT_EQ(spans.colSpan, 2);
+        EXPECT_EQ(spans.rowSpan, 3);
+        EXPECT_EQ(style.backEffect, 9);
+    }
+}
+
 TEST(TableAttributes, DisabledRendererShowsTheDisabledBorderAndNoFill) {
     tables_test::FakeTableHost host;
     host.enabled = 0;

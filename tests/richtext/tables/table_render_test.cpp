@@ -13,6 +13,28 @@ namespace {
 
 using TableRender = TableRenderTest;
 
+// The same table for a window at 96 and at 192 dots per inch: its grid is the
+// same (a span counts slots), while a cell's given width and the padding are
+// twice as many pixels at twice the scale (a cell's border stays one pixel).
+TEST_F(TableRender, AtTwiceTheScaleTheGridStaysAndItsPixelSizesDouble) {
+    const std::string markup =
+        "<table border=2 cellpadding=3><tr><td colspan=2 width=120>A</td></tr>"
+        "<tr><td>B</td><td>C</td></tr></table>";
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        renderer.SetDotsPerInch(96 * scale);
+        Measure(markup);
+        ASSERT_EQ(renderer.TableRecords().size(), 1u);
+        EXPECT_EQ(Record().ColumnCount(), 2);
+        EXPECT_EQ(Record().RowCount(), 2);
+        EXPECT_EQ(Slot(0, 0).colSpan, 2);
+        EXPECT_EQ(Slot(0, 1).colSpan, -1) << "covered by the span";
+        EXPECT_EQ(Slot(1, 1).colSpan, 1);
+        EXPECT_EQ(Slot(0, 0).contentWidth, 120 * scale);
+        EXPECT_EQ(Slot(0, 0).outerWidth - Slot(0, 0).contentWidth, 2 * (1 + 3 * scale));
+    }
+}
+
 TEST_F(TableRender, BorderOneIsRaisedAndItsCellSunk) {
     FontProbe body = Body();
     const std::string markup =
