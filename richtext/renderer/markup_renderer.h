@@ -106,6 +106,11 @@ public:
     // wrapping) and the sum of the line heights, each plus 1.
     void Measure(HDC dc, const char* markup, SIZE& size);
     // Draws the stored text into the rectangle; nothing when there is none.
+    // Into the measured width it draws the lines Measure laid out. When the
+    // text wraps, a rectangle of another width has it laid out again at that
+    // width first, and lines below the rectangle are not drawn; without
+    // wrapping the lines are the same at every width, and only alignment,
+    // percentages and flexible table columns follow the rectangle.
     void Draw(HDC dc, const RECT& rect);
 
     // The pointer over the drawn links (links.cpp). HitTest answers the index
