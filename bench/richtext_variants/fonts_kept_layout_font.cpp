@@ -28,7 +28,11 @@ void MarkupRenderer::BeginDeviceContext() {
     HDC dc = pass_.dc;
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
+    pass_.justificationSet = false;
+    // A justification the caller left would widen every extent measured.
+    SetJustification(0, 0);
     pass_.entryBackMode = GetBkMode(dc);
     pass_.entryTextColor = GetTextColor(dc);
     pass_.entryBackColor = GetBkColor(dc);
@@ -97,14 +101,36 @@ void MarkupRenderer::SelectStyleFont() {
 }
 // variant ends
 
+void MarkupRenderer::UseStyleFont() {
+    HGDIOBJ wanted = pass_.wantedFont;
+    if (wanted == nullptr || wanted == pass_.selectedFont) return;
+    HGDIOBJ previous = SelectObject(pass_.dc, wanted);
+    if (pass_.entryFont == nullptr) pass_.entryFont = previous;
+    pass_.selectedFont = wanted;
+}
+
+void MarkupRenderer::SetJustification(int extra, int breaks) {
+    if (pass_.justificationSet && pass_.justificationExtra == extra &&
+        pass_.justificationBreaks == breaks) {
+        return;
+    }
+    SetTextJustification(pass_.dc, extra, breaks);
+    pass_.justificationSet = true;
+    pass_.justificationExtra = extra;
+    pass_.justificationBreaks = breaks;
+}
+
 void MarkupRenderer::RestoreDeviceContext() {
     HDC dc = pass_.dc;
+    // No justification is left behind.
+    SetJustification(0, 0);
     if (pass_.entryBackMode != 0) SetBkMode(dc, pass_.entryBackMode);
     if (pass_.entryBackColor != CLR_INVALID) SetBkColor(dc, pass_.entryBackColor);
     if (pass_.entryTextColor != CLR_INVALID) SetTextColor(dc, pass_.entryTextColor);
     if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
     pass_.styleStack.clear();
 }

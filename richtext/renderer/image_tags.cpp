@@ -47,7 +47,6 @@ void MarkupRenderer::BeginPicture(FlowState& flow) {
         decisions_.pictureWraps.push_back(0);
         return;
     }
-    if (!pass_.followDecisions) return;
     if (pass_.pictureCursor >= decisions_.pictureWraps.size()) {
         pass_.decisionsMissed = true;
         return;
@@ -64,8 +63,7 @@ int MarkupRenderer::PlacePictureBox(const ImageBox& box, FlowState& flow) {
     const long long spaceLeft = 1LL * rect.right - flow.pen.x;
     // Once per picture, also on an empty line: a picture wider than the
     // rectangle leaves an empty line before it and then overhangs.
-    const bool following = !pass_.measuring && pass_.followDecisions;
-    if (!following && settings_.maxWidth != 0 && fullWidth > 0 && box.boxWidth > spaceLeft) {
+    if (pass_.measuring && settings_.maxWidth != 0 && fullWidth > 0 && box.boxWidth > spaceLeft) {
         if (pass_.measuring) decisions_.pictureWraps.back() = 1;
         pass_.line.wrapped = 1;
         NewLine(flow, 1);

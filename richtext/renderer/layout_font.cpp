@@ -28,7 +28,11 @@ void MarkupRenderer::BeginDeviceContext() {
     HDC dc = pass_.dc;
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
+    pass_.justificationSet = false;
+    // A justification the caller left would widen every extent measured.
+    SetJustification(0, 0);
     pass_.entryBackMode = GetBkMode(dc);
     pass_.entryTextColor = GetTextColor(dc);
     pass_.entryBackColor = GetBkColor(dc);
@@ -46,17 +50,17 @@ void MarkupRenderer::SelectStyleFont() {
     pass_.logFont = FontOf(pass_.style);
     FontCache::Font& kept = fonts_.Get(pass_.logFont, pass_.selectedFont);
     // A font the system could not build leaves the caller's in place, as it
-    // always did; its metrics are then that font's.
-    HGDIOBJ wanted = kept.handle ? kept.handle.Get() : pass_.entryFont;
-    if (wanted != nullptr && wanted != pass_.selectedFont) {
-        HGDIOBJ previous = SelectObject(dc, wanted);
-        if (pass_.entryFont == nullptr) pass_.entryFont = previous;
-        pass_.selectedFont = wanted;
-    }
+    // always did; its metrics are then that font's. The font goes into the
+    // device context once text is measured or drawn in it (UseStyleFont): a
+    // scope that holds only other scopes, as a header's font tag around its
+    // bold title does, selects nothing.
+    pass_.wantedFont = kept.handle ? kept.handle.Get() : pass_.entryFont;
     if (!kept.handle) {
+        UseStyleFont();
         if (!GetTextMetricsA(dc, &pass_.textMetric)) pass_.textMetric = TEXTMETRICA{};
     } else {
         if (!kept.measured) {
+            UseStyleFont();
             if (!GetTextMetricsA(dc, &kept.metrics)) kept.metrics = TEXTMETRICA{};
             kept.measured = true;
         }
@@ -75,14 +79,36 @@ void MarkupRenderer::SelectStyleFont() {
     pass_.setBackColor = style.backColor;
 }
 
+void MarkupRenderer::UseStyleFont() {
+    HGDIOBJ wanted = pass_.wantedFont;
+    if (wanted == nullptr || wanted == pass_.selectedFont) return;
+    HGDIOBJ previous = SelectObject(pass_.dc, wanted);
+    if (pass_.entryFont == nullptr) pass_.entryFont = previous;
+    pass_.selectedFont = wanted;
+}
+
+void MarkupRenderer::SetJustification(int extra, int breaks) {
+    if (pass_.justificationSet && pass_.justificationExtra == extra &&
+        pass_.justificationBreaks == breaks) {
+        return;
+    }
+    SetTextJustification(pass_.dc, extra, breaks);
+    pass_.justificationSet = true;
+    pass_.justificationExtra = extra;
+    pass_.justificationBreaks = breaks;
+}
+
 void MarkupRenderer::RestoreDeviceContext() {
     HDC dc = pass_.dc;
+    // No justification is left behind.
+    SetJustification(0, 0);
     if (pass_.entryBackMode != 0) SetBkMode(dc, pass_.entryBackMode);
     if (pass_.entryBackColor != CLR_INVALID) SetBkColor(dc, pass_.entryBackColor);
     if (pass_.entryTextColor != CLR_INVALID) SetTextColor(dc, pass_.entryTextColor);
     if (pass_.entryFont) SelectObject(dc, pass_.entryFont);
     pass_.entryFont = nullptr;
     pass_.selectedFont = nullptr;
+    pass_.wantedFont = nullptr;
     pass_.stateSet = false;
     pass_.styleStack.clear();
 }

@@ -19,25 +19,31 @@ int MarkupRenderer::LineStart(int x) {
 
     pass_.lineStored = static_cast<std::size_t>(pass_.lineCount) < lineRecords_.size();
     if (!pass_.lineStored) {
-        // A line the measuring pass never stored (the rectangle is narrower than
-        // the measured one, or tab stops moved with the alignment): it is laid
-        // out as an empty record says and nothing of it is drawn, so the text
-        // never spills out of the measured height.
+        // A line the measuring pass never stored (a drawing pass that left the
+        // decisions): it is laid out as an empty record says and nothing of it
+        // is drawn.
         line = LineRecord{};
-        SetTextJustification(pass_.dc, 0, 0);
+        SetJustification(0, 0);
         return x;
     }
     line = lineRecords_[pass_.lineCount];
     const RECT& rect = pass_.layoutRect;
     const int available = rect.right - rect.left;
+    pass_.percentRuleRoom = -1;
     if (line.percentWidth != 0) {
-        line.lineWidth =
-            ClampedPixels(1LL * line.lineWidth + MulDiv(available, line.percentWidth, 100));
+        // The line's percentage rules take their share of the rectangle, but
+        // no more than the rest of the line leaves them: a rule beside text
+        // never reaches past the edge.
+        const long long rest = 1LL * line.lineWidth - line.percentRulePixels;
+        const long long room = std::max(0LL, available - rest);
+        const long long wanted = MulDiv(available, line.percentWidth, 100);
+        if (wanted > room) pass_.percentRuleRoom = static_cast<int>(room);
+        line.lineWidth = ClampedPixels(rest + std::min(wanted, room));
     }
     if (line.lineAlign == 3 && line.wrapped) {
-        SetTextJustification(pass_.dc, available - line.lineWidth, line.blankCount);
+        SetJustification(available - line.lineWidth, line.blankCount);
     } else {
-        SetTextJustification(pass_.dc, 0, 0);
+        SetJustification(0, 0);
     }
     switch (line.lineAlign) {
         case 1:
@@ -51,6 +57,9 @@ int MarkupRenderer::LineStart(int x) {
 
 void MarkupRenderer::StartLine(FlowState& flow) {
     flow.pen.x = LineStart(pass_.layoutRect.left);
+    if (!pass_.measuring && 1LL * flow.pen.y + pass_.line.lineHeight > pass_.drawnBottom) {
+        pass_.lineStored = false;
+    }
     flow.lineStartX = flow.pen.x;
     flow.widthLeft = pass_.line.lineWidth;
     flow.blanksLeft = pass_.line.blankCount;
@@ -77,6 +86,21 @@ void MarkupRenderer::NewLine(FlowState& flow, int count) {
 }
 
 void MarkupRenderer::AdvanceTab(FlowState& flow, int count) {
+    if (!pass_.measuring) {
+        if (pass_.tabCursor < decisions_.tabAdvances.size()) {
+            const int advance = decisions_.tabAdvances[pass_.tabCursor++];
+            flow.pen.x = ClampedPixels(1LL * flow.pen.x + advance);
+            flow.widthLeft = ClampedPixels(1LL * flow.widthLeft - advance);
+            return;
+        }
+        pass_.decisionsMissed = true;
+    }
+    const int before = flow.pen.x;
+    StepToTabStop(flow, count);
+    if (pass_.measuring) decisions_.tabAdvances.push_back(flow.pen.x - before);
+}
+
+void MarkupRenderer::StepToTabStop(FlowState& flow, int count) {
     const int tabWidth = AtScale(settings_.tabWidth);
     if (tabWidth <= 0) return;
     if (count < 1) count = 1;

@@ -13,13 +13,14 @@ namespace richtext {
 // line's height, alignment and justification from it and decides nothing of
 // these itself.
 struct LineRecord {
-    int lineWidth = 0;     // pen x at the line's end minus the rectangle's left edge
-    int lineHeight = 0;    // open: tallest (ascent + 4) or box; stored: with the descent added
-    int lineDescent = 0;   // largest (extent height - ascent) of the line's text
-    int percentWidth = 0;  // sum of the percentages of the line's percentage-wide rules
-    int lineAlign = 0;     // 0 left, 1 center, 2 right, 3 justify: the last placed item's
-    int blankCount = 0;    // blanks (0x20) in the line's text pieces
-    int wrapped = 0;       // 1: ended because the next item did not fit
+    int lineWidth = 0;          // pen x at the line's end minus the rectangle's left edge
+    int lineHeight = 0;         // open: tallest (ascent + 4) or box; stored: with the descent added
+    int lineDescent = 0;        // largest (extent height - ascent) of the line's text
+    int percentWidth = 0;       // sum of the percentages of the line's percentage-wide rules
+    int percentRulePixels = 0;  // what those rules hold of lineWidth: each its thickness
+    int lineAlign = 0;          // 0 left, 1 center, 2 right, 3 justify: the last placed item's
+    int blankCount = 0;         // blanks (0x20) in the line's text pieces
+    int wrapped = 0;            // 1: ended because the next item did not fit
 };
 
 // How the measuring pass cut one piece off a text run: the piece is the run's
@@ -38,6 +39,9 @@ struct LineDecisions {
     std::vector<PieceRecord> pieces;  // one per piece of every text run
     std::vector<char> stretchEnds;    // one per stretch: 1 when its last line was ended
     std::vector<char> pictureWraps;   // one per picture: 1 when the line wrapped before it
+    // One per tab: how far it moved the pen. An aligned, justified or ruled line
+    // starts or runs elsewhere in the drawing pass; its tabs keep their widths.
+    std::vector<int> tabAdvances;
 };
 
 // The box of one drawn piece of link content.

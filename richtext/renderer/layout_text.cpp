@@ -84,14 +84,15 @@ SIZE MarkupRenderer::RenderText(RECT rect) {
         lineRecords_.clear();
         animationRecords_.clear();
         decisions_ = LineDecisions{};
-        pass_.followDecisions = false;
     }
     pass_.decisionsMissed = false;
     pass_.pieceCursor = 0;
     pass_.stretchCursor = 0;
     pass_.pictureCursor = 0;
+    pass_.tabCursor = 0;
     pass_.lineCount = 0;
     pass_.lineStored = true;
+    pass_.hiddenContent = 0;
     pass_.animationCursor = -1;
     pass_.linkCounter = -1;
     pass_.tableCounter = -1;
@@ -130,14 +131,13 @@ bool MarkupRenderer::Decide(std::vector<char>& decisions, std::size_t& cursor, b
         decisions.push_back(decided ? 1 : 0);
         return decided;
     }
-    if (!pass_.followDecisions) return decided;
     if (cursor < decisions.size()) return decisions[cursor++] != 0;
     pass_.decisionsMissed = true;
     return decided;
 }
 
 const PieceRecord* MarkupRenderer::RecordedPiece() {
-    if (pass_.measuring || !pass_.followDecisions) return nullptr;
+    if (pass_.measuring) return nullptr;
     if (pass_.pieceCursor < decisions_.pieces.size())
         return &decisions_.pieces[pass_.pieceCursor++];
     pass_.decisionsMissed = true;
@@ -145,10 +145,11 @@ const PieceRecord* MarkupRenderer::RecordedPiece() {
 }
 
 void MarkupRenderer::CheckDecisionsUsed() {
-    if (pass_.measuring || !pass_.followDecisions) return;
+    if (pass_.measuring) return;
     lastDrawUsedAll_ = !pass_.decisionsMissed && pass_.pieceCursor == decisions_.pieces.size() &&
                        pass_.stretchCursor == decisions_.stretchEnds.size() &&
                        pass_.pictureCursor == decisions_.pictureWraps.size() &&
+                       pass_.tabCursor == decisions_.tabAdvances.size() &&
                        static_cast<std::size_t>(pass_.lineCount) == lineRecords_.size();
 #ifdef _GLIBCXX_ASSERTIONS
     if (!lastDrawUsedAll_) {
@@ -192,7 +193,7 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
         pass_.line.wrapped = 0;
         NewLine(flow, 1);
     }
-    SetTextJustification(pass_.dc, 0, 0);
+    SetJustification(0, 0);
 
     // A rule of a percentage takes that share of the widest line beside it.
     const int lastLine = std::min<int>(pass_.lineCount, static_cast<int>(lineRecords_.size()));
@@ -208,8 +209,9 @@ SIZE MarkupRenderer::RenderFlow(std::string_view text, const RECT& rect) {
 
 void MarkupRenderer::LayOutTextRun(std::string run, FlowState& flow) {
     run = Transformed(std::move(run), pass_.style.textTransform);
+    UseStyleFont();
     while (!run.empty()) {
-        SetTextJustification(pass_.dc, 0, 0);
+        SetJustification(0, 0);
         const RECT& rect = pass_.layoutRect;
         int spaceLeft = ClampedPixels(1LL * rect.right - flow.pen.x);
         std::string piece;
@@ -273,7 +275,7 @@ void MarkupRenderer::DrawPiece(std::string piece, int pieceWidth, int spaceLeft,
     if (pass_.line.lineAlign == 3 && pass_.line.wrapped) {
         // What is still open on the line goes to the blanks still to be drawn,
         // so pieces in different fonts are justified together.
-        SetTextJustification(dc, spaceLeft - flow.widthLeft, flow.blanksLeft);
+        SetJustification(spaceLeft - flow.widthLeft, flow.blanksLeft);
     }
     flow.widthLeft -= pieceWidth;
     const SIZE shown = TextExtent(drawn);
@@ -307,7 +309,10 @@ std::string MarkupRenderer::FitWords(std::string& run, int& spaceLeft,
     for (std::size_t from = 1; from < run.size();) {
         const std::size_t breakAt = run.find_first_of(kBreakCharacters, from);
         if (breakAt == std::string::npos) break;
-        if (ExtentUpTo(std::string_view(run).substr(0, breakAt), spaceLeft).cx > spaceLeft) break;
+        // The piece keeps a visible break character: it must fit with it.
+        const std::string_view head =
+            WithoutTrailingBlanks(std::string_view(run).substr(0, breakAt + 1));
+        if (ExtentUpTo(head, spaceLeft).cx > spaceLeft) break;
         accepted = breakAt;
         from = breakAt + 1;
     }

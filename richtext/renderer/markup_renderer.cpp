@@ -1,5 +1,7 @@
 #include "richtext/renderer/markup_renderer.h"
 
+#include "richtext/styles/pen_limits.h"
+
 namespace richtext {
 
 MarkupRenderer::MarkupRenderer() {
@@ -72,42 +74,63 @@ void MarkupRenderer::SetStyleRule(std::string_view selector, std::string_view de
 
 void MarkupRenderer::Measure(HDC dc, const char* markup, SIZE& size) {
     pass_.dc = dc;
-    SetTextJustification(dc, 0, 0);
     storedText_ = markup ? markup : "";
     Preprocess(storedText_, entities_, settings_.multiLine);
     size = SIZE{0, 0};
+    measuredWrapWidth_ = settings_.maxWidth;
+    recordsWrapWidth_ = settings_.maxWidth;
+    measuredWidth_ = 0;
     if (storedText_.empty()) {
         // No pass runs, and none may leave the links of the last text clickable.
         hotAreas_.clear();
         return;
     }
-    pass_.measuring = 1;
-    tableRecords_.clear();
-    SIZE laidOut = RenderText(RECT{0, 0, settings_.maxWidth, 0});
+    SIZE laidOut = LayOut(RECT{0, 0, settings_.maxWidth, 0});
     if (laidOut.cx == 0 && laidOut.cy == 0) storedText_.clear();
     if (settings_.maxWidth != 0 && laidOut.cx > settings_.maxWidth) laidOut.cx = settings_.maxWidth;
-    laidOutWidth_ = laidOut.cx;
     size = SIZE{laidOut.cx + 1, laidOut.cy + 1};
+    measuredWidth_ = size.cx;
+}
+
+SIZE MarkupRenderer::LayOut(const RECT& rect) {
+    pass_.measuring = 1;
+    tableRecords_.clear();
+    return RenderText(rect);
+}
+
+int MarkupRenderer::WrapWidthFor(long long width) const {
+    // Without wrapping nothing of the layout depends on the width: alignment,
+    // percentages and flexible columns are taken from the drawing rectangle.
+    if (measuredWrapWidth_ == 0 || width == measuredWidth_) return measuredWrapWidth_;
+    // No room at all wraps nothing, whatever the width says.
+    return width <= 0 ? 0 : ClampedPixels(width);
 }
 
 void MarkupRenderer::Draw(HDC dc, const RECT& rect) {
     if (storedText_.empty()) return;
-    pass_.measuring = 0;
     pass_.dc = dc;
+    // The records belong to one wrapping width. A Draw into another lays the
+    // text out at its own width first (the animations keep their frames), and
+    // one into the measured rectangle again at the measured one, so that it
+    // draws exactly what Measure laid out.
+    const int wrapWidth = WrapWidthFor(1LL * rect.right - rect.left);
+    lastDrawMeasuredAgain_ = wrapWidth != recordsWrapWidth_;
+    if (lastDrawMeasuredAgain_) {
+        std::vector<AnimationRecord> frames = animationRecords_;
+        LayOut(RECT{0, 0, wrapWidth, 0});
+        if (frames.size() == animationRecords_.size()) animationRecords_ = std::move(frames);
+        recordsWrapWidth_ = wrapWidth;
+    }
+    pass_.measuring = 0;
+    // A layout at another width than the measured one may take more lines than
+    // the rectangle's height: those are not drawn.
+    pass_.drawnBottom = recordsWrapWidth_ == measuredWrapWidth_ ? kNoBottom : rect.bottom;
     // Each drawing pass records the hot areas anew: a host that draws again and
     // again without measuring (on every hover change, twice while disabled)
     // keeps the areas of its latest drawing only.
     hotAreas_.clear();
-    // Into the measured width or a wider one every line breaks where the
-    // measuring pass broke it. A narrower rectangle, when the text wraps,
-    // lays its lines out again at its own width, and draws only those that
-    // the measuring pass stored.
-    const bool narrower = settings_.maxWidth != 0 && 1LL * rect.right - rect.left < laidOutWidth_;
-    pass_.followDecisions = !narrower;
     lastDrawUsedAll_ = false;
     RenderText(rect);
-    lastDrawFollowed_ = pass_.followDecisions;
-    pass_.followDecisions = false;
 }
 
 TagId MarkupRenderer::LookupTag(std::string name, bool& closing) {

@@ -106,6 +106,11 @@ public:
     // wrapping) and the sum of the line heights, each plus 1.
     void Measure(HDC dc, const char* markup, SIZE& size);
     // Draws the stored text into the rectangle; nothing when there is none.
+    // Into the measured width it draws the lines Measure laid out. When the
+    // text wraps, a rectangle of another width has it laid out again at that
+    // width first, and lines below the rectangle are not drawn; without
+    // wrapping the lines are the same at every width, and only alignment,
+    // percentages and flexible table columns follow the rectangle.
     void Draw(HDC dc, const RECT& rect);
 
     // The pointer over the drawn links (links.cpp). HitTest answers the index
@@ -137,9 +142,12 @@ public:
     const std::string& StoredText() const { return storedText_; }
     const std::vector<LineRecord>& LineRecords() const { return lineRecords_; }
     const LineDecisions& Decisions() const { return decisions_; }
-    // Whether the last Draw took the line decisions of the Measure before it.
-    bool LastDrawFollowedDecisions() const { return lastDrawFollowed_; }
-    // Whether that Draw took every one of them and ended on the last stored line.
+    // Whether the last Draw laid the text out again first: it was drawn into
+    // another width than the measured one (or into the measured one after such
+    // a Draw) while wrapping.
+    bool LastDrawMeasuredAgain() const { return lastDrawMeasuredAgain_; }
+    // Whether the last Draw took every line decision of the records, in order,
+    // and ended on the last stored line.
     bool LastDrawUsedEveryDecision() const { return lastDrawUsedAll_; }
     const std::vector<HotArea>& HotAreas() const { return hotAreas_; }
     const std::vector<AnimationRecord>& AnimationRecords() const { return animationRecords_; }
@@ -154,6 +162,8 @@ private:
     // The table layout works on the pass through it.
     friend class RendererTableHost;
 
+    static constexpr int kNoBottom = 0x7fffffff;
+
     // State of the pass that runs; rebuilt by every pass.
     struct PassState {
         int measuring = 1;
@@ -162,6 +172,7 @@ private:
         TextStyle style;
         std::vector<TextStyle> styleStack;
         HGDIOBJ selectedFont = nullptr;  // the kept font this pass selected last
+        HGDIOBJ wantedFont = nullptr;    // the style's font, selected by UseStyleFont
         LOGFONTA logFont{};
         TEXTMETRICA textMetric{};
         HGDIOBJ entryFont = nullptr;
@@ -173,22 +184,32 @@ private:
         int setBackMode = 0;
         COLORREF setTextColor = 0;
         COLORREF setBackColor = 0;
+        bool justificationSet = false;
+        int justificationExtra = 0;
+        int justificationBreaks = 0;
         int lineCount = 0;
         LineRecord line;  // the current line's record
+        // Drawing pass: the width the current line's percentage rules share
+        // when their percentages would take more; -1 when they take those.
+        int percentRuleRoom = -1;
         // Drawing pass: whether the current line is one the measuring pass
-        // stored. Nothing is drawn on other lines (see LineStart).
+        // stored and ends above drawnBottom. Nothing is drawn on other
+        // lines (see StartLine).
         bool lineStored = true;
+        int drawnBottom = kNoBottom;
+        // Drawing pass: above 0 inside a table cell that shows no content.
+        int hiddenContent = 0;
         int linkCounter = -1;
         int animationCursor = -1;
         int tableCounter = -1;
         COLORREF shadowColor = 0;  // of the images drawn in this pass
-        // Drawing pass: whether it takes the measuring pass's line decisions
-        // (see Draw), and how many of each it has taken.
-        bool followDecisions = false;
+        // Drawing pass: how many of the measuring pass's line decisions it has
+        // taken, and whether it looked for one past the last.
         bool decisionsMissed = false;
         std::size_t pieceCursor = 0;
         std::size_t stretchCursor = 0;
         std::size_t pictureCursor = 0;
+        std::size_t tabCursor = 0;
     };
 
     // What a tag does once its scope has opened (scoped tags) or where it stands
@@ -200,6 +221,10 @@ private:
     void LoadHandCursor();
 
     // Passes.
+    // A measuring pass over the stored text in rect, whose width wraps.
+    SIZE LayOut(const RECT& rect);
+    // The wrapping width the records of a Draw into width must have.
+    int WrapWidthFor(long long width) const;
     SIZE RenderText(RECT rect);
     SIZE RenderFlow(std::string_view text, const RECT& rect);
     void LayOutTextRun(std::string run, FlowState& flow);
@@ -215,7 +240,9 @@ private:
     int LineStart(int x);
     void StartLine(FlowState& flow);
     void NewLine(FlowState& flow, int count);
+    // Moves the pen over count tab stops; the drawing pass by the recorded advance.
     void AdvanceTab(FlowState& flow, int count);
+    void StepToTabStop(FlowState& flow, int count);
     int PlaceText(int y, int textHeight);
     int PlaceBox(int y, int boxHeight);
     // The measuring pass records a decision; a drawing pass that follows the
@@ -226,10 +253,17 @@ private:
     // A drawing pass that follows the decisions must have taken every one.
     void CheckDecisionsUsed();
     // Whether this pass puts pixels on the current line.
-    bool Drawing() const { return !pass_.measuring && pass_.lineStored; }
+    bool Drawing() const {
+        return !pass_.measuring && pass_.lineStored && pass_.hiddenContent == 0;
+    }
 
     // Fonts and the device context.
+    // Makes the style in force the pass's: its font's metrics and colours.
     void SelectStyleFont();
+    // Selects the style's font before text is measured or drawn in it.
+    void UseStyleFont();
+    // SetTextJustification, called only when it changes what the pass set last.
+    void SetJustification(int extra, int breaks);
     void BeginDeviceContext();
     void RestoreDeviceContext();
     void DrawOverline(int x, int y, int width);
@@ -301,8 +335,10 @@ private:
     std::string storedText_;
     std::vector<LineRecord> lineRecords_;
     LineDecisions decisions_;
-    int laidOutWidth_ = 0;  // of the last Measure, without its added pixel
-    bool lastDrawFollowed_ = false;
+    int measuredWrapWidth_ = 0;  // maxWidth at the last Measure
+    int measuredWidth_ = 0;      // the width it answered
+    int recordsWrapWidth_ = 0;   // the wrapping width the records were laid out at
+    bool lastDrawMeasuredAgain_ = false;
     bool lastDrawUsedAll_ = false;
     std::vector<AnimationRecord> animationRecords_;
     std::vector<HotArea> hotAreas_;

@@ -46,25 +46,29 @@ SIZE RendererTableHost::RenderFlow(std::string_view markup, const RECT& box) {
     return renderer_.RenderFlow(markup, box);
 }
 
+void RendererTableHost::HideContent(bool hidden) {
+    renderer_.pass_.hiddenContent += hidden ? 1 : -1;
+}
+
 // Fills, borders and pictures belong to the table, not to a line of text: a
 // table after the last stored line (or one with no line of its own) is painted
 // all the same.
 void RendererTableHost::FillBackground(int effect, const RECT& rect, COLORREF colour1,
                                        COLORREF colour2, COLORREF colour3) {
-    if (Measuring()) return;
+    if (Measuring() || renderer_.pass_.hiddenContent > 0) return;
     renderer_.effects_.FillBackground(renderer_.pass_.dc, effect, rect, colour1, colour2, colour3,
                                       kTableFillNoise, kTableFillTint);
 }
 
 void RendererTableHost::DrawRectBorder(const RECT& rect, COLORREF light, COLORREF dark, int style,
                                        int width) {
-    if (Measuring()) return;
+    if (Measuring() || renderer_.pass_.hiddenContent > 0) return;
     renderer_.effects_.DrawRectBorder(renderer_.pass_.dc, rect, light, dark, style, width);
 }
 
 void RendererTableHost::DrawBackgroundImage(int x, int y, int width, int height,
                                             std::string_view image) {
-    if (Measuring()) return;
+    if (Measuring() || renderer_.pass_.hiddenContent > 0) return;
     renderer_.DrawBackgroundImage(renderer_.pass_.dc, x, y, width, height, image);
 }
 

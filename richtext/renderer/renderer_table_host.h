@@ -20,6 +20,7 @@ public:
     StyleContext AttributeContext() const override;
     void SelectStyleFont() override;
     SIZE RenderFlow(std::string_view markup, const RECT& box) override;
+    void HideContent(bool hidden) override;
     void FillBackground(int effect, const RECT& rect, COLORREF colour1, COLORREF colour2,
                         COLORREF colour3) override;
     void DrawRectBorder(const RECT& rect, COLORREF light, COLORREF dark, int style,

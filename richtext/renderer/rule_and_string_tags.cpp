@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "richtext/markup/scanner.h"
@@ -50,26 +51,39 @@ void MarkupRenderer::PlaceHorizontalRule(const std::string& attributes, FlowStat
         }
         if (pos <= before) break;
     }
-    // A rule of a negative width would move the pen back over what is drawn.
+    // A rule of a negative width would move the pen back over what is drawn,
+    // and one shorter than it is thick would show its thickness as its length.
     if (width < 0) width = 0;
+    const int thickness = std::max(rule.borderWidth, 1);
 
     LineRecord& line = pass_.line;
     int drawnWidth = width;
     if (percent) {
         if (pass_.measuring) {
             line.percentWidth = ClampedPixels(1LL * line.percentWidth + width);
-            drawnWidth = 1;
+            line.percentRulePixels = ClampedPixels(1LL * line.percentRulePixels + thickness);
+            drawnWidth = thickness;
+        } else if (pass_.percentRuleRoom >= 0 && line.percentWidth > 0) {
+            drawnWidth = MulDiv(pass_.percentRuleRoom, width, line.percentWidth);
         } else {
             const RECT& rect = pass_.layoutRect;
             drawnWidth = MulDiv(rect.right - rect.left, width, 100);
         }
+    } else {
+        drawnWidth = std::max(width, thickness);
     }
     if (pass_.measuring) {
         line.lineHeight = std::max(line.lineHeight, ClampedPixels(1LL * rule.borderWidth + 8));
         line.lineAlign = rule.align;
-    } else if (Drawing() && rule.borderWidth > 0) {
+    } else if (Drawing() && rule.borderWidth > 0 && drawnWidth > 0) {
         const int y = ClampedPixels(1LL * flow.pen.y + line.lineHeight / 2);
-        effects_.DrawLine(pass_.dc, flow.pen.x, y, ClampedPixels(1LL * flow.pen.x + drawnWidth), y,
+        // A thick pen rounds the line's ends half its thickness beyond them:
+        // the ends are drawn that far in, so the rule keeps to its width.
+        const int startInset = std::min(thickness / 2, drawnWidth / 2);
+        const int endInset =
+            thickness > 1 ? std::min(thickness - thickness / 2, drawnWidth - startInset) : 0;
+        effects_.DrawLine(pass_.dc, ClampedPixels(1LL * flow.pen.x + startInset), y,
+                          ClampedPixels(1LL * flow.pen.x + drawnWidth - endInset), y,
                           rule.textColor, kLineSolid, rule.borderWidth);
     }
     flow.widthLeft = ClampedPixels(1LL * flow.widthLeft - drawnWidth);
@@ -97,7 +111,8 @@ void MarkupRenderer::PlaceResourceString(const std::string& attributes, FlowStat
     const std::string text = OwnResourceString(id);
     if (text.empty()) return;
     // The string is neither justified nor wrapped.
-    SetTextJustification(pass_.dc, 0, 0);
+    SetJustification(0, 0);
+    UseStyleFont();
     const SIZE extent = TextExtent(text);
     if (pass_.measuring) pass_.line.lineAlign = pass_.style.align;
     const int y = PlaceText(flow.pen.y, extent.cy);

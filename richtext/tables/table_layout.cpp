@@ -181,7 +181,7 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
     }
     if (index < 0 || index >= static_cast<int>(host.TableRecords().size())) return SIZE{0, 0};
     // Nested tables append to the records while this one is laid out, so it
-    // works on a copy and puts it back at the end.
+    // works on a copy; the measuring pass puts it back at the end.
     TableLayout layout = host.TableRecords()[index];
 
     OpenScope(host, "table");
@@ -254,7 +254,9 @@ SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect) {
         size.cx = tableRect.right - tableRect.left;
         size.cy = tableRect.bottom - tableRect.top;
     }
-    host.TableRecords()[index] = std::move(layout);
+    // The drawing pass's stretched widths are its rectangle's alone: a later
+    // drawing into the measured width must find the measured ones.
+    if (measuring) host.TableRecords()[index] = std::move(layout);
 
     CloseScope(host, "table");
     return size;
@@ -360,6 +362,12 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
         }
     }
 
+    // A cell that spans no column or no row has no area to show its content
+    // in (its row is as high as the other cells make it): the content is
+    // laid out, and not drawn over its neighbours or below the table.
+    const bool hidden =
+        !measuring && (!HasArea(cellRect) || spans.colSpan == 0 || spans.rowSpan == 0);
+    if (hidden) host.HideContent(true);
     long long contentHeight = 0;
     int contentWidth = slot.contentWidth;
     TagCursor cellCloses(cell, "/td");
@@ -385,6 +393,7 @@ TableSpans LayoutTableCell(TableHost& host, std::string_view cell, const RECT& c
         box.top = ClampedPixels(1LL * box.top + block.cy);
     }
 
+    if (hidden) host.HideContent(false);
     if (measuring) {
         slot.contentWidth = contentWidth;
         slot.contentHeight = ClampedPixels(contentHeight);

@@ -34,6 +34,9 @@ public:
     // Lays out (measuring) or draws a run of markup without tables in box and
     // answers its widest line and the height of its lines.
     virtual SIZE RenderFlow(std::string_view markup, const RECT& box) = 0;
+    // Between HideContent(true) and HideContent(false) a drawing pass lays
+    // content out, taking its line decisions, and paints none of it.
+    virtual void HideContent(bool hidden) = 0;
 
     virtual void FillBackground(int effect, const RECT& rect, COLORREF colour1, COLORREF colour2,
                                 COLORREF colour3) = 0;
@@ -49,7 +52,8 @@ protected:
 // Measures or draws one table (the text from its "table" tag up to its "/table"
 // tag) with its top-left corner at rect's; rect's width is the width it may
 // take. The measuring pass appends the table's record and sizes its columns and
-// rows; the drawing pass stretches its flexible columns to the width and paints.
+// rows; the drawing pass stretches its flexible columns to the width (the record
+// keeps the measured widths) and paints.
 // A drawing pass without the record of a measuring pass lays out nothing.
 SIZE LayoutTable(TableHost& host, std::string_view table, const RECT& rect);
 

@@ -275,8 +275,12 @@ TEST_F(TagEffects, HorizontalRuleWidthsAndHeights) {
         const DrawingLog log = Record(c.markup, 300);
         ASSERT_EQ(log.lines.size(), 1u) << c.markup;
         const pictures::DrawnLine& line = log.lines[0];
-        EXPECT_EQ(line.from.x, 0) << c.markup;
-        EXPECT_EQ(line.to.x, c.width) << c.markup;
+        // A thick pen's round ends pass the line's ends by half its thickness:
+        // they are drawn that far in, so that the rule keeps to its width.
+        const int startInset = c.thickness / 2;
+        const int endInset = c.thickness > 1 ? c.thickness - c.thickness / 2 : 0;
+        EXPECT_EQ(line.from.x, startInset) << c.markup;
+        EXPECT_EQ(line.to.x, c.width - endInset) << c.markup;
         EXPECT_EQ(line.from.y, c.lineHeight / 2) << c.markup;
         EXPECT_EQ(line.to.y, line.from.y) << c.markup;
         EXPECT_EQ(line.pen.lopnWidth.x, c.thickness) << c.markup;

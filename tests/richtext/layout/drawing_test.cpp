@@ -316,6 +316,32 @@ TEST_F(Drawing, DeviceContextIsLeftAsItWasFound) {
     DeleteObject(font);
 }
 
+// Justification is set only where it changes, so each pass sets none first:
+// one the caller left would widen what the pass measures and draws.
+TEST_F(Drawing, AJustificationTheCallerLeftChangesNothing) {
+    const std::string markup = "<justify>words <b>to</b> spread over lines, and more</justify>";
+    renderer.SetMaxWidth(120);
+    const RECT plain = MeasureAndDraw(markup, 5, 5);
+    const std::string drawn = canvas.Snapshot();
+    for (int pass = 0; pass < 2; ++pass) {
+        canvas.Fill(kWhite);
+        SetTextJustification(canvas.Dc(), 40, 2);
+        SIZE size{};
+        renderer.Measure(canvas.Dc(), markup.c_str(), size);
+        EXPECT_EQ(size.cx, plain.right - plain.left) << "pass " << pass;
+        EXPECT_EQ(size.cy, plain.bottom - plain.top) << "pass " << pass;
+        if (pass == 1) SetTextJustification(canvas.Dc(), 40, 2);
+        renderer.Draw(canvas.Dc(), plain);
+        EXPECT_TRUE(canvas.Snapshot() == drawn) << "pass " << pass;
+        SIZE after{};
+        GetTextExtentPoint32A(canvas.Dc(), "a b c", 5, &after);
+        SetTextJustification(canvas.Dc(), 0, 0);
+        SIZE unjustified{};
+        GetTextExtentPoint32A(canvas.Dc(), "a b c", 5, &unjustified);
+        EXPECT_EQ(after.cx, unjustified.cx) << "pass " << pass << ": none left behind";
+    }
+}
+
 // The drawing pass moves its pen by what it draws, without trailing blanks,
 // and a cell's box is its column's width, not the width it was measured in:
 // the lines break and end where the measuring pass decided, so the line after
@@ -344,7 +370,7 @@ TEST_F(Drawing, LinesEndWhereTheMeasuringPassEndedThem) {
         renderer.SetMaxWidth(c.maxWidth);
         canvas.Fill(kWhite);
         const RECT rect = MeasureAndDraw(c.markup, 41, 27);
-        EXPECT_TRUE(renderer.LastDrawFollowedDecisions()) << c.markup;
+        EXPECT_FALSE(renderer.LastDrawMeasuredAgain()) << c.markup;
         const RECT ink = canvas.BoundsOfAllBut(kWhite);
         EXPECT_TRUE(Inside(ink, rect))
             << c.markup << ": ink " << Describe(ink) << " rect " << Describe(rect);
@@ -381,31 +407,85 @@ TEST_F(Drawing, CellsKeepTheirMeasuredSlotsWhenTheFontChangesBeforeDrawing) {
         renderer.SetStyleRule("body", c.bodyRule);
         canvas.Fill(kWhite);
         renderer.Draw(canvas.Dc(), RECT{0, 0, size.cx, size.cy});
-        EXPECT_TRUE(renderer.LastDrawFollowedDecisions()) << c.markup;
+        EXPECT_FALSE(renderer.LastDrawMeasuredAgain()) << c.markup;
         EXPECT_TRUE(renderer.LastDrawUsedEveryDecision()) << c.markup;
         EXPECT_GT(canvas.Count(kRed), 0) << c.markup << ": the last cell is drawn";
     }
 }
 
-TEST_F(Drawing, ANarrowerRectangleDrawsNoLineBeyondTheStoredOnes) {
+TEST_F(Drawing, AnotherWidthLaysTheTextOutAgainAndDrawsNoLineBelowItsRectangle) {
     std::string text;
     for (int i = 0; i < 12; ++i) text += "several words, wrapped ";
     renderer.SetMaxWidth(300);
     SIZE size = Measure(text);
-    const int measuredLines = static_cast<int>(Lines().size());
+    const std::size_t measuredLines = Lines().size();
+    ASSERT_GT(measuredLines, 3u);
     for (int width : {int(size.cx / 2), int(size.cx / 5), 1, 0}) {
         canvas.Fill(kWhite);
-        renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + width, 10 + size.cy});
+        const RECT rect{10, 10, 10 + width, 10 + size.cy};
+        renderer.Draw(canvas.Dc(), rect);
+        EXPECT_TRUE(renderer.LastDrawMeasuredAgain()) << "width " << width;
+        EXPECT_TRUE(renderer.LastDrawUsedEveryDecision()) << "width " << width;
         RECT ink = canvas.BoundsOfAllBut(kWhite);
         EXPECT_FALSE(IsEmpty(ink)) << "width " << width;
-        EXPECT_LE(ink.bottom, 10 + size.cy) << "width " << width;
+        EXPECT_LE(ink.bottom, rect.bottom) << "width " << width;
+        // Wrapped at its own width: the words stay inside it.
+        if (width > 50) {
+            EXPECT_LE(ink.right, rect.right) << "width " << width;
+        }
     }
-    // Wider than measured: fewer lines than stored, all of them drawn.
+    // Wider than measured: fewer lines than measured, all of them drawn.
     canvas.Fill(kWhite);
     renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + 2 * size.cx, 10 + size.cy});
-    RECT ink = canvas.BoundsOfAllBut(kWhite);
-    EXPECT_FALSE(IsEmpty(ink));
-    EXPECT_GT(measuredLines, 3);
+    EXPECT_TRUE(renderer.LastDrawMeasuredAgain());
+    EXPECT_LT(Lines().size(), measuredLines);
+    EXPECT_FALSE(IsEmpty(canvas.BoundsOfAllBut(kWhite)));
+}
+
+// The records belong to the width they were laid out at: after Draws into
+// other widths, one into the measured rectangle draws what the first one drew.
+// Without wrapping, a wider rectangle still stretches a flexible table (a label
+// of a kind that does not wrap draws into its whole inner width), but the
+// stretched widths are that Draw's alone.
+TEST_F(Drawing, TheMeasuredRectangleDrawsTheSameAfterDrawsIntoOtherWidths) {
+    struct Case {
+        const char* markup;
+        int maxWidth;
+        bool widerReachesFurther;  // ink past the measured right edge in the wider Draw
+    };
+    const Case cases[] = {
+        {"several words, wrapped, <right>and more of them at the right</right> then some", 160,
+         true},
+        {"<table border=1><tr><td>flexible</td><td bgcolor=red>cells</td></tr></table>"
+         "<center>end</center>",
+         0, true},
+        {"<table border=1><tr><td>flexible columns, wrapped</td><td bgcolor=red>cells</td></tr>"
+         "</table>text after",
+         120, true},
+    };
+    for (const Case& c : cases) {
+        renderer.SetMaxWidth(c.maxWidth);
+        canvas.Fill(kWhite);
+        const RECT measured = MeasureAndDraw(c.markup, 20, 20);
+        ASSERT_FALSE(renderer.LastDrawMeasuredAgain()) << c.markup;
+        const std::string first = canvas.Snapshot();
+        const std::size_t lines = Lines().size();
+        const int width = measured.right - measured.left;
+
+        canvas.Fill(kWhite);
+        renderer.Draw(canvas.Dc(), RECT{20, 20, 20 + 2 * width + 30, measured.bottom});
+        EXPECT_TRUE(renderer.LastDrawUsedEveryDecision()) << c.markup;
+        EXPECT_EQ(canvas.BoundsOfAllBut(kWhite).right > measured.right, c.widerReachesFurther)
+            << c.markup;
+        renderer.Draw(canvas.Dc(), RECT{20, 20, 20 + width / 2, measured.bottom});
+        EXPECT_TRUE(renderer.LastDrawUsedEveryDecision()) << c.markup;
+
+        canvas.Fill(kWhite);
+        renderer.Draw(canvas.Dc(), measured);
+        EXPECT_TRUE(renderer.LastDrawUsedEveryDecision()) << c.markup;
+        EXPECT_EQ(Lines().size(), lines) << c.markup;
+        EXPECT_TRUE(canvas.Snapshot() == first) << c.markup << ": drawn otherwise than at first";
+    }
 }
 
 TEST(DrawingOrder, DrawBeforeAnyMeasureDrawsNothing) {

@@ -96,9 +96,11 @@ TEST_F(LineLayout, WrapsAfterTheLastBreakCharacterThatFits) {
          body.Width("word word") + 2,
          {"word word", "word word", "word"}},
         // A comma or hyphen stays at the end of its line, a blank goes.
-        {"one,two,three", body.Width("one,two") + 1, {"one,two,", "three"}},
-        {"well-known-fact", body.Width("well-known") + 1, {"well-known-", "fact"}},
-        {"(a) (b)?next", body.Width("(a) (b)") + 1, {"(a) (b)?", "next"}},
+        {"one,two,three", body.Width("one,two,") + 1, {"one,two,", "three"}},
+        {"well-known-fact", body.Width("well-known-") + 1, {"well-known-", "fact"}},
+        {"(a) (b)?next", body.Width("(a) (b)?") + 1, {"(a) (b)?", "next"}},
+        // It stays only where it fits too: the line breaks at an earlier one.
+        {"one,two,three", body.Width("one,two") + 1, {"one,", "two,", "three"}},
         // The next line starts without the blanks of the break.
         {"aaa     aaa", body.Width("aaa") + 1, {"aaa", "aaa"}},
         // The first byte of a run is never a break: a leading blank stays.

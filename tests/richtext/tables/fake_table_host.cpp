@@ -70,7 +70,7 @@ SIZE FakeTableHost::RenderFlow(std::string_view markup, const RECT& box) {
     long width = 0, height = 0;
     if (std::sscanf(plain.c_str(), " %ldx%ld", &width, &height) == 2) size = SIZE{width, height};
     if (!measuring) {
-        flows.push_back({plain, box});
+        flows.push_back({plain, box, hiddenDepth > 0});
         flowStyles.push_back(style);
     }
     return size;
@@ -78,15 +78,18 @@ SIZE FakeTableHost::RenderFlow(std::string_view markup, const RECT& box) {
 
 void FakeTableHost::FillBackground(int effect, const RECT& rect, COLORREF colour1, COLORREF colour2,
                                    COLORREF colour3) {
+    if (hiddenDepth > 0) return;
     fills.push_back({effect, rect, colour1, colour2, colour3});
 }
 
 void FakeTableHost::DrawRectBorder(const RECT& rect, COLORREF light, COLORREF dark, int lineStyle,
                                    int width) {
+    if (hiddenDepth > 0) return;
     borders.push_back({rect, light, dark, lineStyle, width});
 }
 
 void FakeTableHost::DrawBackgroundImage(int x, int y, int width, int height, std::string_view) {
+    if (hiddenDepth > 0) return;
     images.push_back(RECT{x, y, x + width, y + height});
 }
 

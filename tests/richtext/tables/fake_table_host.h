@@ -20,6 +20,7 @@ public:
     struct Flow {
         std::string markup;
         RECT box;
+        bool hidden;  // laid out inside a cell that shows no content
     };
     struct Fill {
         int effect;
@@ -48,6 +49,7 @@ public:
     richtext::StyleContext AttributeContext() const override;
     void SelectStyleFont() override { ++fontSelections; }
     SIZE RenderFlow(std::string_view markup, const RECT& box) override;
+    void HideContent(bool hidden) override { hiddenDepth += hidden ? 1 : -1; }
     void FillBackground(int effect, const RECT& rect, COLORREF colour1, COLORREF colour2,
                         COLORREF colour3) override;
     void DrawRectBorder(const RECT& rect, COLORREF light, COLORREF dark, int style,
@@ -65,6 +67,7 @@ public:
     richtext::ColorTable colours;
     HDC dc = nullptr;
     int fontSelections = 0;
+    int hiddenDepth = 0;  // above 0: nothing is painted, as in the renderer
 
     std::vector<Flow> flows;  // drawing pass only
     std::vector<Fill> fills;

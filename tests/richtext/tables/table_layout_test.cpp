@@ -18,6 +18,14 @@ std::vector<int> Widths(const FakeTableHost& host, int table = 0) {
     return host.records.at(table).columnWidths;
 }
 
+// The widths of the cell boxes the last drawing handed to the text layout, in
+// drawing order (the columns' widths where cells have no padding or border).
+std::vector<int> DrawnWidths(const FakeTableHost& host) {
+    std::vector<int> widths;
+    for (const auto& flow : host.flows) widths.push_back(flow.box.right - flow.box.left);
+    return widths;
+}
+
 std::vector<int> Heights(const FakeTableHost& host, int table = 0) {
     return host.records.at(table).rowHeights;
 }
@@ -154,18 +162,23 @@ TEST(TableLayout, FlexibleColumnsShareTheSpareWidthTheLastTakingTheRest) {
     const SIZE measured = host.MeasureTable(table);
     EXPECT_EQ(measured.cx, 30 + 2);
     const SIZE drawn = host.DrawTable(table, RECT{0, 0, measured.cx + 10, 50});
-    EXPECT_EQ(Widths(host), std::vector<int>({13, 13, 14}));
+    EXPECT_EQ(DrawnWidths(host), std::vector<int>({13, 13, 14}));
     EXPECT_EQ(drawn.cx, measured.cx + 10);
-    // Stretched widths stay in the record: a second drawing adds nothing.
+    // The stretch is the wider rectangle's alone: the record keeps the measured
+    // widths, so a second drawing stretches as much and one into the measured
+    // width draws them as measured.
+    EXPECT_EQ(Widths(host), std::vector<int>({10, 10, 10}));
     host.DrawTable(table, RECT{0, 0, measured.cx + 10, 50});
-    EXPECT_EQ(Widths(host), std::vector<int>({13, 13, 14}));
+    EXPECT_EQ(DrawnWidths(host), std::vector<int>({13, 13, 14}));
+    EXPECT_EQ(host.DrawTable(table, RECT{0, 0, measured.cx, 50}).cx, measured.cx);
+    EXPECT_EQ(DrawnWidths(host), std::vector<int>({10, 10, 10}));
 
     const char* mixed =
         "<table cellpadding=0><tr><td>10x1</td><td width=10>1x1</td><td>10x1</td></tr>";
     host.MeasureTable(mixed);
     EXPECT_EQ(host.records[0].columnFixed, std::vector<int>({0, 1, 0}));
     host.DrawTable(mixed, RECT{0, 0, 32 + 11, 50});
-    EXPECT_EQ(Widths(host), std::vector<int>({15, 10, 16}));
+    EXPECT_EQ(DrawnWidths(host), std::vector<int>({15, 10, 16}));
 }
 
 TEST(TableLayout, FixedTablesAlignInTheSpareWidth) {
@@ -249,7 +262,7 @@ TEST(TableLayout, NestedTableIsStretchedToItsCell) {
     EXPECT_EQ(measured.cx, 100);
     EXPECT_EQ(measured.cy, 14);
     host.DrawTable(table, RECT{0, 0, 100, 100});
-    EXPECT_EQ(Widths(host, 1), std::vector<int>({100}));
+    EXPECT_EQ(Widths(host, 1), std::vector<int>({14})) << "the record keeps the measured width";
     ASSERT_EQ(host.flows.size(), 2u);
     EXPECT_EQ(ToString(host.flows[0].box), ToString(RECT{2, 2, 98, 12}));
     EXPECT_EQ(host.flows[1].markup, "") << "the closing tag reaches the text layout";

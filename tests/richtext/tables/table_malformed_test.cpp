@@ -83,12 +83,16 @@ TEST(MalformedTables, ColspanZeroLeavesTheSlotToTheNextCell) {
     MeasureAndDraw(host, table);
     ASSERT_EQ(host.flows.size(), 2u);
     EXPECT_EQ(tables_test::ToString(host.flows[0].box), tables_test::ToString(host.flows[1].box));
+    EXPECT_TRUE(host.flows[0].hidden) << "a cell of no span shows nothing over the next one";
+    EXPECT_FALSE(host.flows[1].hidden);
 
     // A last cell of no width finds no slot; one of no height spans no row.
     MeasureAndDraw(host, "<table><tr><td>1x1</td><td colspan=0>2x2</td></tr>");
     MeasureAndDraw(host, "<table><tr><td rowspan=0 bgcolor=red border=1>1x1</td></tr>");
     EXPECT_EQ(host.records[0].rowHeights[0], 0);
     EXPECT_TRUE(host.fills.empty()) << "a cell of no area is not filled";
+    ASSERT_EQ(host.flows.size(), 1u);
+    EXPECT_TRUE(host.flows[0].hidden) << "nor is its content drawn below the table";
     MeasureAndDraw(host, "<table><tr><td colspan=-50%>1x1</td><td>2x2</td></tr>");
 }
 

@@ -196,11 +196,15 @@ TEST_F(TableRender, FlexibleColumnsTakeTheSpareWidth) {
     const int width = measured.cx - 1;
     // Ten pixels to spare, and the one past them for the right border.
     renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + width + 11, 10 + measured.cy});
-    EXPECT_EQ(Record().columnWidths,
-              std::vector<int>({before[0] + 3, before[1] + 3, before[2] + 4}));
     const int midY = 10 + (measured.cy - 1) / 2;
     EXPECT_EQ(canvas.At(10 + width + 10, midY), kBlack) << "the right border moved out";
     EXPECT_EQ(canvas.At(10 + width + 11, midY), kWhite);
+    // The stretch was that rectangle's: the measured one draws the measured widths.
+    EXPECT_EQ(Record().columnWidths, before);
+    canvas.Fill(kWhite);
+    renderer.Draw(canvas.Dc(), RECT{10, 10, 10 + measured.cx, 10 + measured.cy});
+    EXPECT_EQ(canvas.At(10 + width, midY), kBlack) << "the right border back in place";
+    EXPECT_EQ(canvas.At(10 + width + 1, midY), kWhite);
 }
 
 TEST_F(TableRender, FixedTablesAlignCentreAndRight) {
@@ -265,7 +269,7 @@ TEST_F(TableRender, NestedTableIsStretchedToItsCell) {
     const RECT rect = DrawExact(markup, 10, 10);
     ASSERT_EQ(renderer.TableRecords().size(), 2u);
     EXPECT_EQ(rect.right - rect.left, 200);
-    EXPECT_EQ(Record(1).columnWidths, std::vector<int>({200 - 2}));
+    EXPECT_LT(Record(1).columnWidths[0], 200 - 2) << "the record keeps the measured width";
     const int midY = rect.top + Record(1).rowHeights[0] / 2;
     EXPECT_EQ(canvas.At(rect.left, midY), kGreen);
     EXPECT_EQ(canvas.At(rect.left + 200, midY), kGreen) << "its right border at the cell's";
