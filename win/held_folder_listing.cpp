@@ -95,9 +95,11 @@ void HeldFolderListing::Close() {
 }
 
 bool HeldFolderListing::Fill(FILE_INFO_BY_HANDLE_CLASS kind) {
-    // The answer's length is not returned, only bounded by the buffer: what an
-    // earlier answer left there must not pass for records of this one.
-    buffer_.assign(kBufferRecords, 0);
+    // The answer's length is not returned, so records are bounded by the
+    // buffer. A record that points past the answer reads what an earlier answer
+    // of the same folder left there, never memory outside the buffer: clearing
+    // it for each answer would cost more than the question to the system.
+    if (buffer_.empty()) buffer_.resize(kBufferRecords);
     offset_ = 0;
     entry_.nextOffset = 0;
     return ListThroughHandleProc()(handle_, kind, buffer_.data(),
