@@ -152,8 +152,7 @@ int CheckedWalk(const std::wstring& folder, FolderCheck check) {
         GetFileInformationByHandleEx(held, FileAttributeTagInfo, &attributes, sizeof attributes);
     }
     if (check >= FolderCheck::kSystemName) {
-        // As the program asks: room for a short name first (under Wine the
-        // question's cost grows with the room offered).
+        // As the program asks: room for a short name first.
         std::vector<wchar_t> name(MAX_PATH);
         DWORD length =
             GetFinalPathNameByHandleW(held, name.data(), static_cast<DWORD>(name.size()), 0);
