@@ -43,8 +43,10 @@ EntryReading ReadListedEntry(const unsigned char* answer, std::size_t size, std:
 //   win::HeldFolderListing listing;
 //   for (bool more = listing.First(folder); more; more = listing.Next()) { ... }
 //
-// Where the system cannot list through a handle (before Windows Vista) or
-// refuses this one, the folder is listed by its name as FileFinder lists it.
+// Where the system cannot list through a handle (before Windows Vista, or a
+// file system that does not answer on one), the folder is listed by its name
+// as FileFinder lists it; any other failure lists nothing, as the name may
+// lead elsewhere by now.
 // The folder must stay held while it is listed, and one listing of a folder
 // runs at a time: the handle keeps the place a listing has reached.
 class HeldFolderListing {
