@@ -16,6 +16,7 @@
 #include "win/file_finder.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
+#include "win/held_folder_listing.h"
 #include "win/registry.h"
 
 namespace components {
@@ -99,12 +100,12 @@ std::wstring SavedFile(MakerFolder saved, const std::string& displayName) {
 // and checked (win::HeldFolder) before it is listed, as the removal walks it.
 bool HoldsOnlyFolders(const win::HeldFolder& folder) {
     if (!folder) return false;
-    win::FileFinder finder;
-    for (bool more = finder.First(folder.Path()); more; more = finder.Next()) {
-        if (finder.IsDots()) continue;
-        if (finder.IsReparsePoint() || !finder.IsDirectory()) return false;
+    win::HeldFolderListing listing;
+    for (bool more = listing.First(folder); more; more = listing.Next()) {
+        if (listing.IsDots()) continue;
+        if (listing.IsReparsePoint() || !listing.IsDirectory()) return false;
         if (!HoldsOnlyFolders(
-                win::HeldFolder::OpenEntry(folder, finder.Name(), finder.Attributes()))) {
+                win::HeldFolder::OpenEntry(folder, listing.Name(), listing.Attributes()))) {
             return false;
         }
     }
@@ -119,12 +120,12 @@ bool HoldsOnlyFolders(const win::HeldFolder& folder) {
 bool IsTreeOfFolders(MakerFolder modules, const std::string& clsid) {
     win::HeldFolderChain held = HoldMakerFolder(modules);
     if (!held) return false;
-    win::FileFinder finder;
-    for (bool more = finder.First(held.Path()); more; more = finder.Next()) {
-        if (finder.IsDots() || !NamesClassId(finder.Name(), clsid)) continue;
-        if (!finder.IsDirectory() || finder.IsReparsePoint()) return false;
+    win::HeldFolderListing listing;
+    for (bool more = listing.First(held.Innermost()); more; more = listing.Next()) {
+        if (listing.IsDots() || !NamesClassId(listing.Name(), clsid)) continue;
+        if (!listing.IsDirectory() || listing.IsReparsePoint()) return false;
         return HoldsOnlyFolders(
-            win::HeldFolder::OpenEntry(held.Innermost(), finder.Name(), finder.Attributes()));
+            win::HeldFolder::OpenEntry(held.Innermost(), listing.Name(), listing.Attributes()));
     }
     return false;
 }

@@ -6,7 +6,7 @@
 #include "components/module_version.h"
 #include "components/registry_key.h"
 #include "components/selection_picks.h"
-#include "win/file_finder.h"
+#include "win/held_folder_listing.h"
 #include "win/file_paths.h"
 
 namespace components {
@@ -55,14 +55,14 @@ void ScanModuleFolder(const SelectionView& view, const ModuleFolderScan& scan) {
     // is no link: nothing found elsewhere could be removed.
     win::HeldFolderChain modules = HoldMakerFolder(scan.folder);
     if (!modules) return;
-    win::FileFinder finder;
-    for (bool more = finder.First(modules.Path()); more; more = finder.Next()) {
-        if (finder.IsDots() || !finder.IsDirectory()) continue;
+    win::HeldFolderListing listing;
+    for (bool more = listing.First(modules.Innermost()); more; more = listing.Next()) {
+        if (listing.IsDots() || !listing.IsDirectory()) continue;
         FileCounter counter;
-        WalkFolderEntry(modules.Innermost(), finder.Name(), finder.Attributes(), counter);
+        WalkFolderEntry(modules.Innermost(), listing.Name(), listing.Attributes(), counter);
         if (counter.Count() <= 0) continue;
         for (ComponentRecord& record : view.catalogue) {
-            if (!NamesClassId(finder.Name(), record.clsid)) continue;
+            if (!NamesClassId(listing.Name(), record.clsid)) continue;
             if (!scan.listOnlyIfNotInZelk || record.zelkFileCount == 0) {
                 AddItem(view.checkList, record.displayName);
             }

@@ -1,7 +1,7 @@
 #include "components/folder_walk.h"
 
-#include "win/file_finder.h"
 #include "win/file_paths.h"
+#include "win/held_folder_listing.h"
 
 namespace components {
 
@@ -10,20 +10,19 @@ namespace {
 void WalkHeldFolder(win::HeldFolder folder, TreeVisitor& visitor) {
     if (!folder) return;
     const std::wstring path = folder.Path();
-    win::FileFinder finder;
-    // One name for all the folder's entries: its storage is made once, not for
-    // each of thousands of files.
-    std::wstring name;
-    for (bool more = finder.First(path); more; more = finder.Next()) {
-        if (finder.IsDots() || finder.IsReparsePoint()) continue;
-        name.assign(finder.Name());
-        if (finder.IsDirectory()) {
-            WalkHeldFolder(win::HeldFolder::OpenEntry(folder, name, finder.Attributes()), visitor);
+    // Listed through the handle that holds it: the entries are the checked
+    // folder's own, and it is not opened a second time by name.
+    win::HeldFolderListing listing;
+    for (bool more = listing.First(folder); more; more = listing.Next()) {
+        if (listing.IsDots() || listing.IsReparsePoint()) continue;
+        if (listing.IsDirectory()) {
+            WalkHeldFolder(win::HeldFolder::OpenEntry(folder, listing.Name(), listing.Attributes()),
+                           visitor);
         } else {
-            visitor.VisitFile(folder, name, finder.Attributes());
+            visitor.VisitFile(folder, listing.Name(), listing.Attributes());
         }
     }
-    finder.Close();
+    listing.Close();
     folder.Close();
     visitor.LeaveFolder(path);
 }

@@ -25,8 +25,9 @@ protected:
 };
 
 // Walks a folder tree in listing order, going into each sub-folder where the
-// listing names it. Each folder is checked right before it is listed and held
-// while its entries are visited (win::HeldFolder): a junction or symbolic link
+// listing names it. Each folder is checked right before it is listed, held
+// while its entries are visited (win::HeldFolder) and listed through the handle
+// that holds it (win::HeldFolderListing): a junction or symbolic link
 // is neither entered nor visited, so what it points to is never reached and the
 // folder that holds it keeps it.
 //

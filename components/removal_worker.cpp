@@ -18,6 +18,7 @@
 #include "win/file_finder.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
+#include "win/held_folder_listing.h"
 #include "win/module.h"
 
 namespace components {
@@ -268,20 +269,20 @@ void Removal::RemoveFolderPass(MakerFolder modulesFolder) {
     // folder of the maker's to walk.
     win::HeldFolderChain modules = HoldMakerFolder(modulesFolder);
     if (!modules) return;
-    win::FileFinder finder;
-    for (bool more = finder.First(modules.Path()); more; more = finder.Next()) {
-        if (finder.IsDots() || !finder.IsDirectory()) continue;
-        std::wstring folder = win::JoinPath(modules.Path(), finder.Name());
+    win::HeldFolderListing listing;
+    for (bool more = listing.First(modules.Innermost()); more; more = listing.Next()) {
+        if (listing.IsDots() || !listing.IsDirectory()) continue;
+        std::wstring folder = win::JoinPath(modules.Path(), listing.Name());
         for (const ComponentRecord& component : TheCatalogue()) {
             if (component.selected == 0 || component.remnantCount != 0 ||
-                !NamesClassId(finder.Name(), component.clsid)) {
+                !NamesClassId(listing.Name(), component.clsid)) {
                 continue;
             }
             LogLine(component.displayName + kStartLine);
             ComponentRecords records = ReadComponentRecords(component);
             KeepBrowserRecords(component, records);
             KeepBrowserRecords(component, records);
-            RemoveModuleFolder(modules.Innermost(), finder.Name(), finder.Attributes());
+            RemoveModuleFolder(modules.Innermost(), listing.Name(), listing.Attributes());
             for (const std::wstring& scheduled : DeleteFolderTree(folder)) {
                 LogLine(win::NarrowForDisplay(win::LastName(scheduled)) + kScheduledLine);
             }

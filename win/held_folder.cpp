@@ -18,6 +18,8 @@ constexpr DWORD kLookSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_D
 // The link itself, never what it points to, where the file system can tell.
 constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
 constexpr DWORD kSystemNameChars = 32768;
+// Room for most names at the first asking; a longer one is asked again.
+constexpr DWORD kShortSystemNameChars = MAX_PATH;
 
 using GetFinalPathNameByHandleFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
 using GetFileInformationByHandleExFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID,
@@ -65,9 +67,18 @@ std::wstring SystemNameOf(HANDLE handle) {
     static const auto finalPathName = BindProc<GetFinalPathNameByHandleFn>(
         GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW");
     if (finalPathName == nullptr) return std::wstring();
-    std::wstring name(kSystemNameChars, L'\0');
-    DWORD length = finalPathName(handle, name.data(), kSystemNameChars, 0);
-    if (length == 0 || length >= kSystemNameChars) return std::wstring();
+    // Asked of every folder and file the walks check: a buffer of the longest
+    // name each time would cost more to clear than the question.
+    std::wstring name(kShortSystemNameChars, L'\0');
+    DWORD length = finalPathName(handle, name.data(), kShortSystemNameChars, 0);
+    if (length >= kShortSystemNameChars) {
+        // Too short: the answer is the room the name needs, its null counted.
+        if (length > kSystemNameChars) return std::wstring();
+        name.assign(length, L'\0');
+        length = finalPathName(handle, name.data(), static_cast<DWORD>(name.size()), 0);
+        if (length >= name.size()) return std::wstring();
+    }
+    if (length == 0) return std::wstring();
     name.resize(length);
     return name;
 }

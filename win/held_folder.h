@@ -46,6 +46,9 @@ public:
     bool HoldsPlainFile(const std::wstring& name, DWORD listedAttributes) const;
 
 private:
+    // Lists the folder through handle_.
+    friend class HeldFolderListing;
+
     static HeldFolder OpenChecked(const std::wstring& path, const std::wstring& expectedName);
     static HeldFolder Refused(DWORD attributes);
 

@@ -152,8 +152,14 @@ int CheckedWalk(const std::wstring& folder, FolderCheck check) {
         GetFileInformationByHandleEx(held, FileAttributeTagInfo, &attributes, sizeof attributes);
     }
     if (check >= FolderCheck::kSystemName) {
-        std::vector<wchar_t> name(32768);
-        GetFinalPathNameByHandleW(held, name.data(), static_cast<DWORD>(name.size()), 0);
+        // As the program asks: room for a short name first.
+        std::vector<wchar_t> name(MAX_PATH);
+        DWORD length =
+            GetFinalPathNameByHandleW(held, name.data(), static_cast<DWORD>(name.size()), 0);
+        if (length >= name.size()) {
+            name.resize(length);
+            GetFinalPathNameByHandleW(held, name.data(), static_cast<DWORD>(name.size()), 0);
+        }
     }
     int files = 0;
     if (check == FolderCheck::kListedThroughHandle) {
@@ -305,7 +311,7 @@ int main() {
     // Where the scans' time goes: the same trees walked with each folder checked
     // as the program checks it, one check more a row. The last row is a walk
     // that makes all three checks and then lists each folder through the handle
-    // it holds, where the program's listing opens the folder again by name.
+    // it holds, as the program's walk does (win/held_folder_listing.h).
     const std::wstring trees[] = {L"\\\\?\\" + components::GetZelkModulesFolder(),
                                   L"\\\\?\\" + components::GetActiveXModulesFolder()};
     const struct {

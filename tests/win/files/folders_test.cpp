@@ -83,6 +83,9 @@ TEST_F(Folders, FoldersPastMaxPathAreListedAndHeld) {
     EXPECT_TRUE(held);
     EXPECT_EQ(held.Path(), deep);
     EXPECT_EQ(win::AttributesOf(win::JoinPath(deep, L"bottom.dll")) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    // The system's names of a folder and a file this deep are longer than a
+    // first asking makes room for: the file is still known for the folder's own.
+    EXPECT_TRUE(held.HoldsPlainFile(L"bottom.dll", INVALID_FILE_ATTRIBUTES));
 }
 
 TEST_F(Folders, OnlyAPlainFolderIsHeld) {
