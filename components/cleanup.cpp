@@ -12,7 +12,7 @@
 #include "components/windows_version.h"
 #include "win/code_page_text.h"
 #include "win/deletion_at_restart.h"
-#include "win/file_finder.h"
+#include "win/held_folder_listing.h"
 #include "win/file_paths.h"
 #include "win/held_folder.h"
 #include "win/registry.h"
@@ -158,11 +158,11 @@ void DeleteSavedValuesKeyOfUser(HKEY userRoot) {
 
 void CleanSavedSettings() {
     if (win::HeldFolderChain saved = HoldMakerFolder(MakerFolder::kActiveXSaved)) {
-        win::FileFinder finder;
-        for (bool more = finder.First(saved.Path()); more; more = finder.Next()) {
-            if (finder.IsDots() || finder.IsDirectory()) continue;
-            if (!saved.Innermost().HoldsPlainFile(finder.Name(), finder.Attributes())) continue;
-            DeleteFileIfNamed(win::JoinPath(saved.Path(), finder.Name()));
+        win::HeldFolderListing listing;
+        for (bool more = listing.First(saved.Innermost()); more; more = listing.Next()) {
+            if (listing.IsDots() || listing.IsDirectory()) continue;
+            if (!saved.Innermost().HoldsPlainFile(listing.Name(), listing.Attributes())) continue;
+            DeleteFileIfNamed(win::JoinPath(saved.Path(), listing.Name()));
         }
     }
     if (IsVistaOrLater()) SHDeleteKeyA(HKEY_CURRENT_USER, kSavedValuesKey);
