@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "win/module.h"
+
 namespace win {
 
 namespace {
@@ -15,6 +17,13 @@ int SystemDpi() {
 }
 
 int Rescaled(int value, int oldDpi, int newDpi) { return MulDiv(value, newDpi, oldDpi); }
+
+// A function of user32 that older systems lack (null there); user32 is loaded
+// in every process that has windows.
+template <typename F>
+F UserProc(const char* name) {
+    return BindProc<F>(GetModuleHandleA("user32.dll"), name);
+}
 
 std::vector<HWND> ChildrenOf(HWND parent) {
     std::vector<HWND> children;
@@ -30,8 +39,7 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 int WindowDpi(HWND window) {
     // Windows 10 1607 and later; user32 is loaded in every window's process.
     using GetDpiForWindowProc = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowProc>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    static const auto getDpiForWindow = UserProc<GetDpiForWindowProc>("GetDpiForWindow");
     if (window != nullptr && getDpiForWindow != nullptr) {
         UINT dpi = getDpiForWindow(window);
         if (dpi > 0) return static_cast<int>(dpi);
@@ -41,9 +49,7 @@ int WindowDpi(HWND window) {
 
 int SystemMetricForDpi(int metric, int dpi) {
     using GetMetricForDpiProc = int(WINAPI*)(int, UINT);
-    static const auto getMetricForDpi =
-        reinterpret_cast<GetMetricForDpiProc>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    static const auto getMetricForDpi = UserProc<GetMetricForDpiProc>("GetSystemMetricsForDpi");
     if (dpi <= 0) dpi = SystemDpi();
     if (getMetricForDpi != nullptr) return getMetricForDpi(metric, static_cast<UINT>(dpi));
     return Rescaled(GetSystemMetrics(metric), SystemDpi(), dpi);
@@ -51,8 +57,7 @@ int SystemMetricForDpi(int metric, int dpi) {
 
 SIZE WindowSizeForClient(HWND window, SIZE client, int dpi) {
     using AdjustForDpiProc = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiProc>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+    static const auto adjustForDpi = UserProc<AdjustForDpiProc>("AdjustWindowRectExForDpi");
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
     const BOOL menu = GetMenu(window) != nullptr;
@@ -106,8 +111,7 @@ void ChildLayout::Apply(int dpi) const {
 void KeepDialogScalingOurs(HWND dialog) {
     using SetBehaviourProc =
         BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
-    static const auto setBehaviour = reinterpret_cast<SetBehaviourProc>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior")));
+    static const auto setBehaviour = UserProc<SetBehaviourProc>("SetDialogDpiChangeBehavior");
     if (dialog != nullptr && setBehaviour != nullptr) {
         setBehaviour(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
     }
